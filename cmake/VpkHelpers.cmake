@@ -1,0 +1,22 @@
+# vpk_library(name SOURCES a.cpp ... DEPS lib ...)
+# A static library whose headers are included from the source root ("platform/fs.h").
+function(vpk_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_DEPS)
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    endif()
+endfunction()
+
+# vpk_test(name SOURCES a_test.cpp ... DEPS lib ...)
+# One GoogleTest binary; its cases are registered with CTest one by one.
+function(vpk_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} vpk_testsupport GTest::gtest GTest::gtest_main)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "VPK_BIN_DIR=${CMAKE_BINARY_DIR}/bin;VPK_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()

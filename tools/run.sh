@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds vpk (and its companions) in build/ and starts it with the arguments given.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. tools/deps.sh
+vpk_ensure_packages $VPK_BUILD_PACKAGES
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVPK_TESTS=OFF -DVPK_BENCH=OFF >/dev/null
+cmake --build build -j "$(nproc)" --target vpk vpk_cfg qdx 2>/dev/null || cmake --build build -j "$(nproc)"
+exec build/bin/vpk "$@"
