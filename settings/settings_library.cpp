@@ -1,0 +1,1 @@
+// The settings library; its parts live in the files beside this one.
