@@ -11,6 +11,7 @@ constexpr ErrorCode kErrFileNotFound = 2;
 constexpr ErrorCode kErrPathNotFound = 3;
 constexpr ErrorCode kErrAccessDenied = 5;
 constexpr ErrorCode kErrNotEnoughMemory = 8;
+constexpr ErrorCode kErrInvalidDrive = 15;  // a letter the drive table does not hold
 constexpr ErrorCode kErrCurrentDirectory = 16;  // busy
 constexpr ErrorCode kErrNotSameDevice = 17;
 constexpr ErrorCode kErrNoMoreFiles = 18;

@@ -1,0 +1,233 @@
+// Attributes, packed dates and path information.
+
+#include <fcntl.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <climits>
+#include <ctime>
+
+#include "platform/linux/fs_internal.h"
+
+namespace {
+
+constexpr const char* kAttributeXattr = "user.vpk.attrib";
+constexpr uint16_t kStoredBits = kAttrHidden | kAttrSystem | kAttrArchive;
+constexpr long kMsdosMagic = 0x4d44;
+
+// Days since 1970-01-01 to a civil date (proleptic Gregorian).
+void CivilFromDays(int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    int64_t doe = z - era * 146097;
+    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    int64_t y = yoe + era * 400;
+    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    int64_t mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(y + (month <= 2));
+}
+
+// The offset of local time from UTC for a moment; the last hour asked is remembered, since a
+// directory's files mostly share hours.
+long LocalOffset(int64_t t) {
+    static thread_local int64_t cachedHour = INT64_MIN;
+    static thread_local long cachedOffset = 0;
+    int64_t hour = t >= 0 ? t / 3600 : (t - 3599) / 3600;
+    if (hour == cachedHour) return cachedOffset;
+    time_t start = static_cast<time_t>(hour * 3600), end = start + 3599;
+    struct tm a, b;
+    localtime_r(&start, &a);
+    localtime_r(&end, &b);
+    if (a.tm_gmtoff != b.tm_gmtoff) {  // a change of offset inside this hour: no caching
+        struct tm exact;
+        time_t tt = static_cast<time_t>(t);
+        localtime_r(&tt, &exact);
+        return exact.tm_gmtoff;
+    }
+    cachedHour = hour;
+    cachedOffset = a.tm_gmtoff;
+    return cachedOffset;
+}
+
+}  // namespace
+
+PackedDateTime PackLocalTime(int64_t unixSeconds) {
+    int64_t local = unixSeconds + LocalOffset(unixSeconds);
+    int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    int64_t secs = local - days * 86400;
+    int year, month, day;
+    CivilFromDays(days, year, month, day);
+    if (year < 1980) return {static_cast<uint16_t>(1 | 1 << 5), 0};
+    if (year > 2107) return {static_cast<uint16_t>(31 | 12 << 5 | 127 << 9),
+                             static_cast<uint16_t>(29 | 59 << 5 | 23 << 11)};
+    PackedDateTime out;
+    out.date = static_cast<uint16_t>(day | month << 5 | (year - 1980) << 9);
+    int hours = static_cast<int>(secs / 3600), minutes = static_cast<int>(secs / 60 % 60);
+    out.time = static_cast<uint16_t>((secs % 60) / 2 | minutes << 5 | hours << 11);
+    return out;
+}
+
+int64_t UnpackLocalTime(PackedDateTime stamp) {
+    struct tm tm = {};
+    tm.tm_year = 80 + (stamp.date >> 9);
+    tm.tm_mon = ((stamp.date >> 5) & 0x0F) - 1;
+    tm.tm_mday = stamp.date & 0x1F;
+    tm.tm_hour = stamp.time >> 11;
+    tm.tm_min = (stamp.time >> 5) & 0x3F;
+    tm.tm_sec = (stamp.time & 0x1F) * 2;
+    tm.tm_isdst = -1;
+    return static_cast<int64_t>(mktime(&tm));
+}
+
+AttributeStore AttributeStoreOf(int fd) {
+    struct statfs sfs;
+    if (fstatfs(fd, &sfs) == 0 && sfs.f_type == kMsdosMagic) return AttributeStore::kFat;
+    return AttributeStore::kExtendedAttribute;
+}
+
+namespace {
+
+uint16_t DefaultStoredBits(std::string_view name, const struct stat& st) {
+    uint16_t bits = 0;
+    if (!name.empty() && name[0] == '.') bits |= kAttrHidden;
+    if (!S_ISDIR(st.st_mode)) bits |= kAttrArchive;
+    return bits;
+}
+
+bool ReadStoredBits(const std::string& hostPath, uint16_t& bits) {
+    char text[16];
+    ssize_t n = lgetxattr(hostPath.c_str(), kAttributeXattr, text, sizeof text - 1);
+    if (n <= 0) return false;
+    text[n] = '\0';
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text, &end, 0);
+    if (end == text) return false;
+    bits = static_cast<uint16_t>(value) & kStoredBits;
+    return true;
+}
+
+bool ReadFatBits(const std::string& hostPath, uint16_t& bits) {
+    int fd = open(hostPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    uint32_t fat = 0;
+    bool ok = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &fat) == 0;
+    close(fd);
+    if (ok) bits = static_cast<uint16_t>(fat) & kStoredBits;
+    return ok;
+}
+
+}  // namespace
+
+uint16_t ReadAttributes(const std::string& hostPath, std::string_view name, const struct stat& st,
+                        AttributeStore store) {
+    uint16_t attributes = 0;
+    if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
+    if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
+    uint16_t bits = DefaultStoredBits(name, st);
+    if (!S_ISLNK(st.st_mode)) {
+        if (store == AttributeStore::kFat) {
+            ReadFatBits(hostPath, bits);
+        } else if (store == AttributeStore::kExtendedAttribute) {
+            ReadStoredBits(hostPath, bits);
+        }
+    }
+    return attributes | bits;
+}
+
+void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
+    out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    out.attributes = attributes;
+    out.mtimeSeconds = st.st_mtim.tv_sec;
+    out.lastWrite = PackLocalTime(st.st_mtim.tv_sec);
+    out.device = st.st_dev;
+    out.inode = st.st_ino;
+}
+
+namespace {
+
+std::string LastName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+
+AttributeStore StoreOfPath(const std::string& host) {
+    struct statfs sfs;
+    if (statfs(host.c_str(), &sfs) == 0 && sfs.f_type == kMsdosMagic) return AttributeStore::kFat;
+    return AttributeStore::kExtendedAttribute;
+}
+
+}  // namespace
+
+ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+    ResolvedPath resolved;
+    if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
+    struct stat st;
+    if (lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
+    uint16_t attributes =
+        ReadAttributes(resolved.host, LastName(resolved.host), st, StoreOfPath(resolved.host));
+    FillStatus(st, attributes, out);
+    return kNoError;
+}
+
+ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
+    ResolvedPath resolved;
+    if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
+    const std::string& host = resolved.host;
+    struct stat st;
+    if (lstat(host.c_str(), &st) != 0) return HostError(errno, host);
+    if (S_ISLNK(st.st_mode)) return kErrAccessDenied;  // a link has no attributes of its own
+    bool readOnly = attributes & kAttrReadOnly;
+    if (readOnly != !(st.st_mode & S_IWUSR)) {
+        mode_t mode = st.st_mode & 07777;
+        mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+        if (chmod(host.c_str(), mode) != 0) return HostError(errno, host);
+    }
+    uint16_t wanted = attributes & kStoredBits;
+    AttributeStore store = StoreOfPath(host);
+    if (store == AttributeStore::kFat) {
+        int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) return HostError(errno, host);
+        uint32_t fat = 0;
+        int rc = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &fat);
+        if (rc == 0) {
+            fat = (fat & ~static_cast<uint32_t>(kStoredBits | kAttrReadOnly)) | wanted |
+                  (readOnly ? kAttrReadOnly : 0);
+            rc = ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &fat);
+        }
+        int err = errno;
+        close(fd);
+        return rc == 0 ? kNoError : ErrorFromErrno(err == ENOTTY ? EACCES : err);
+    }
+    uint16_t current = DefaultStoredBits(LastName(host), st);
+    bool stored = ReadStoredBits(host, current);
+    if (current == wanted && stored) return kNoError;
+    if (!stored && wanted == DefaultStoredBits(LastName(host), st)) return kNoError;
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", wanted);
+    if (lsetxattr(host.c_str(), kAttributeXattr, text, std::strlen(text), 0) != 0) {
+        // A file system that keeps no such values cannot take the change: say so.
+        int err = errno;
+        return (err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host);
+    }
+    return kNoError;
+}
+
+ErrorCode SetPathDateTime(std::string_view path, PackedDateTime stamp) {
+    ResolvedPath resolved;
+    if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
+    struct timespec times[2];
+    times[0].tv_nsec = UTIME_OMIT;
+    times[0].tv_sec = 0;
+    times[1].tv_sec = static_cast<time_t>(UnpackLocalTime(stamp));
+    times[1].tv_nsec = 0;
+    if (utimensat(AT_FDCWD, resolved.host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        return HostError(errno, resolved.host);
+    return kNoError;
+}

@@ -1,0 +1,181 @@
+// Handle-based file access.
+
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/linux/fs_internal.h"
+
+File::~File() { Close(); }
+
+File::File(File&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+ErrorCode File::Open(std::string_view path, OpenMode mode) {
+    Close();
+    std::string host;
+    ErrnoContext context = ErrnoContext::kGeneral;
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::kRead:
+            flags |= O_RDONLY;
+            break;
+        case OpenMode::kReadWrite:
+            flags |= O_RDWR;
+            break;
+        case OpenMode::kCreateTruncate:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case OpenMode::kCreateNew:
+            flags |= O_WRONLY | O_CREAT | O_EXCL;
+            context = ErrnoContext::kCreate;
+            break;
+        case OpenMode::kAppend:
+            flags |= O_WRONLY | O_CREAT | O_APPEND;
+            break;
+    }
+    if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite) {
+        if (ErrorCode rc = HostPathFromDrivePath(path, host)) return rc;
+    } else {
+        std::string parent, name;
+        if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
+    }
+    int fd = open(host.c_str(), flags, 0666);
+    if (fd < 0) return HostError(errno, host, context);
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        close(fd);
+        return kErrAccessDenied;
+    }
+    fd_ = fd;
+    return kNoError;
+}
+
+ErrorCode File::Read(void* buffer, size_t length, size_t& done) {
+    done = 0;
+    while (done < length) {
+        ssize_t n = read(fd_, static_cast<char*>(buffer) + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ErrorFromErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return kNoError;
+}
+
+ErrorCode File::ReadAt(uint64_t offset, void* buffer, size_t length, size_t& done) {
+    done = 0;
+    while (done < length) {
+        ssize_t n = pread(fd_, static_cast<char*>(buffer) + done, length - done,
+                          static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ErrorFromErrno(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return kNoError;
+}
+
+ErrorCode File::Write(const void* buffer, size_t length, size_t& done) {
+    done = 0;
+    while (done < length) {
+        ssize_t n = write(fd_, static_cast<const char*>(buffer) + done, length - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return ErrorFromErrno(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    return kNoError;
+}
+
+ErrorCode File::Seek(int64_t offset, int whence, uint64_t& position) {
+    int how = whence == 1 ? SEEK_CUR : whence == 2 ? SEEK_END : SEEK_SET;
+    off_t pos = lseek(fd_, static_cast<off_t>(offset), how);
+    if (pos < 0) return ErrorFromErrno(errno);
+    position = static_cast<uint64_t>(pos);
+    return kNoError;
+}
+
+ErrorCode File::Size(uint64_t& size) {
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
+    size = static_cast<uint64_t>(st.st_size);
+    return kNoError;
+}
+
+ErrorCode File::Truncate(uint64_t size) {
+    if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return ErrorFromErrno(errno);
+    return kNoError;
+}
+
+ErrorCode File::Sync() {
+    if (fsync(fd_) != 0) return ErrorFromErrno(errno);
+    return kNoError;
+}
+
+void File::Close() {
+    if (fd_ >= 0) {
+        close(fd_);
+        fd_ = -1;
+    }
+}
+
+ErrorCode ReadWholeFile(std::string_view path, std::string& out) {
+    out.clear();
+    File file;
+    if (ErrorCode rc = file.Open(path, OpenMode::kRead)) return rc;
+    uint64_t size = 0;
+    if (ErrorCode rc = file.Size(size)) return rc;
+    out.resize(static_cast<size_t>(size));
+    size_t done = 0;
+    if (ErrorCode rc = file.Read(out.data(), out.size(), done)) return rc;
+    out.resize(done);
+    // A file that grew meanwhile: take the rest as well.
+    char chunk[4096];
+    while (file.Read(chunk, sizeof chunk, done) == kNoError && done > 0) out.append(chunk, done);
+    return kNoError;
+}
+
+ErrorCode WriteFileReplacing(std::string_view path, std::string_view data) {
+    std::string parent, name, host;
+    if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
+    std::string temp = host + ".new-" + std::to_string(getpid());
+    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return HostError(errno, temp, ErrnoContext::kCreate);
+    size_t done = 0;
+    int err = 0;
+    while (done < data.size()) {
+        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            err = errno;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (err == 0 && fsync(fd) != 0) err = errno;
+    if (close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && rename(temp.c_str(), host.c_str()) != 0) err = errno;
+    if (err != 0) {
+        unlink(temp.c_str());
+        return ErrorFromErrno(err);
+    }
+    return kNoError;
+}

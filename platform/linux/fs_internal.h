@@ -1,0 +1,45 @@
+#pragma once
+// Shared state and helpers of the Linux file-system layer (not for use above platform/).
+
+#include <sys/stat.h>
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs.h"
+
+struct FsState {
+    std::vector<DriveMapping> drives;  // sorted by letter
+    char defaultDrive = 0;
+    std::array<std::string, 26> currentDir;  // per drive, "" = root, "WORK\SRC" otherwise
+};
+extern FsState gFs;
+
+// A drive-form path taken apart: the drive's mapping and the components below its root.
+struct ResolvedPath {
+    const DriveMapping* drive = nullptr;
+    std::string host;        // host path, case-resolved where entries exist
+    bool isHostForm = false;  // the caller gave a host path
+};
+
+// Translates a drive-form or host-form path to a host path. Components are resolved without
+// regard to case where no exact entry exists.
+ErrorCode ResolveHost(std::string_view path, ResolvedPath& out);
+// Like ResolveHost, but the last component is kept as written when no entry matches it even
+// without case (a name about to be created).
+ErrorCode ResolveHostParent(std::string_view path, std::string& hostParent, std::string& lastName,
+                            std::string& host);
+
+// Error of a failed call on host path `host`, telling 2 from 3 for ENOENT.
+ErrorCode HostError(int err, const std::string& host, ErrnoContext context = ErrnoContext::kGeneral);
+
+// Attributes of an entry from its status, name and stored value.
+enum class AttributeStore { kExtendedAttribute, kFat, kNone };
+AttributeStore AttributeStoreOf(int fd);
+uint16_t ReadAttributes(const std::string& hostPath, std::string_view name, const struct stat& st,
+                        AttributeStore store);
+void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out);
+
+std::string HostParentOf(const std::string& host);
