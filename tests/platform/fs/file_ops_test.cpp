@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file.h"
+#include "platform/fs.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+class FileOpsTest : public ::testing::Test {
+protected:
+    TempDrives drives{"CD"};
+};
+
+TEST_F(FileOpsTest, CopyKeepsTimesModeAndAttributes) {
+    drives.MakeFile('C', "src/a.txt", "hello");
+    std::string host = drives.Host('C', "src/a.txt");
+    ASSERT_EQ(chmod(host.c_str(), 0640), 0);
+    ASSERT_EQ(SetPathAttributes("C:\\src\\a.txt", kAttrHidden | kAttrArchive), kNoError);
+    PackedDateTime stamp{static_cast<uint16_t>(1 | 2 << 5 | 30 << 9), 0};
+    ASSERT_EQ(SetPathDateTime("C:\\src\\a.txt", stamp), kNoError);
+    drives.MakeDir('D', "Dest");
+    ASSERT_EQ(CopyFile("C:\\SRC\\A.TXT", "D:\\DEST\\b.txt", false), kNoError);
+    EXPECT_EQ(drives.ReadFile('D', "Dest/b.txt"), "hello");
+    FileStatus st;
+    ASSERT_EQ(QueryPathInfo("D:\\Dest\\b.txt", st), kNoError);
+    EXPECT_EQ(st.lastWrite.date, stamp.date);
+    EXPECT_EQ(st.attributes, kAttrHidden | kAttrArchive);
+    struct stat hs;
+    ASSERT_EQ(stat(drives.Host('D', "Dest/b.txt").c_str(), &hs), 0);
+    EXPECT_EQ(hs.st_mode & 0777, 0640u);
+}
+
+TEST_F(FileOpsTest, CopyConflicts) {
+    drives.MakeFile('C', "a", "new");
+    drives.MakeFile('C', "b", "old");
+    EXPECT_EQ(CopyFile("C:\\a", "C:\\b", false), kErrFileExists);
+    EXPECT_EQ(drives.ReadFile('C', "b"), "old");
+    EXPECT_EQ(CopyFile("C:\\a", "C:\\B", true), kNoError);  // the existing b, found without case
+    EXPECT_EQ(drives.ReadFile('C', "b"), "new");
+    EXPECT_FALSE(drives.Exists('C', "B"));
+    EXPECT_EQ(CopyFile("C:\\a", "C:\\A", true), kErrSharingViolation);
+    ASSERT_EQ(link(drives.Host('C', "a").c_str(), drives.Host('C', "hard").c_str()), 0);
+    EXPECT_EQ(CopyFile("C:\\a", "C:\\hard", true), kErrSharingViolation);
+    EXPECT_EQ(drives.ReadFile('C', "a"), "new");
+    EXPECT_EQ(CopyFile("C:\\missing", "C:\\x", false), kErrFileNotFound);
+    EXPECT_EQ(CopyFile("C:\\a", "C:\\nodir\\x", false), kErrPathNotFound);
+    ASSERT_EQ(SetPathAttributes("C:\\b", kAttrReadOnly), kNoError);
+    EXPECT_EQ(CopyFile("C:\\a", "C:\\b", true), kErrAccessDenied);
+    drives.MakeDir('C', "dir");
+    EXPECT_EQ(CopyFile("C:\\dir", "C:\\dir2", false), kErrAccessDenied);
+}
+
+TEST_F(FileOpsTest, MoveNeverReplaces) {
+    drives.MakeFile('C', "one", "1");
+    drives.MakeFile('C', "two", "2");
+    EXPECT_EQ(MovePath("C:\\one", "C:\\two"), kErrFileExists);
+    EXPECT_EQ(MovePath("C:\\one", "C:\\TWO"), kErrFileExists);
+    EXPECT_EQ(drives.ReadFile('C', "two"), "2");
+    EXPECT_EQ(MovePath("C:\\one", "C:\\ONE"), kNoError);  // a change of case only
+    EXPECT_TRUE(drives.Exists('C', "ONE"));
+    EXPECT_FALSE(drives.Exists('C', "one"));
+    drives.MakeFile('C', "tree/x/y", "deep");
+    EXPECT_EQ(MovePath("C:\\tree", "C:\\moved"), kNoError);
+    EXPECT_EQ(drives.ReadFile('C', "moved/x/y"), "deep");
+    EXPECT_EQ(MovePath("C:\\missing", "C:\\z"), kErrFileNotFound);
+    EXPECT_EQ(MovePath("C:\\ONE", "C:\\nodir\\z"), kErrPathNotFound);
+}
+
+TEST_F(FileOpsTest, DirectoriesAndDeletion) {
+    EXPECT_EQ(CreateDir("C:\\New"), kNoError);
+    EXPECT_EQ(CreateDir("C:\\NEW"), kErrAccessDenied);
+    EXPECT_EQ(CreateDir("C:\\a\\b"), kErrPathNotFound);
+    drives.MakeFile('C', "New/f", "");
+    EXPECT_EQ(DeleteDir("C:\\new"), kErrAccessDenied);
+    EXPECT_EQ(DeleteFile("C:\\new"), kErrAccessDenied);
+    EXPECT_EQ(DeleteFile("C:\\NEW\\F"), kNoError);
+    EXPECT_EQ(DeleteFile("C:\\NEW\\F"), kErrFileNotFound);
+    EXPECT_EQ(DeleteFile("C:\\nodir\\f"), kErrPathNotFound);
+    EXPECT_EQ(DeleteDir("C:\\new"), kNoError);
+    EXPECT_FALSE(drives.Exists('C', "New"));
+}
+
+TEST_F(FileOpsTest, FilesReadWriteAndReplace) {
+    drives.MakeDir('C', "cfg");
+    EXPECT_EQ(WriteFileReplacing("C:\\cfg\\VORPAK.INI", "first"), kNoError);
+    EXPECT_EQ(WriteFileReplacing("C:\\cfg\\VORPAK.INI", "second"), kNoError);
+    std::string text;
+    EXPECT_EQ(ReadWholeFile("C:\\CFG\\vorpak.ini", text), kNoError);
+    EXPECT_EQ(text, "second");
+    File file;
+    EXPECT_EQ(file.Open("C:\\cfg\\VORPAK.INI", OpenMode::kCreateNew), kErrFileExists);
+    EXPECT_EQ(file.Open("C:\\cfg\\none", OpenMode::kRead), kErrFileNotFound);
+    EXPECT_EQ(file.Open(drives.Host('C', "cfg/VORPAK.INI"), OpenMode::kRead), kNoError);
+    char buf[3];
+    size_t done = 0;
+    EXPECT_EQ(file.ReadAt(2, buf, 3, done), kNoError);
+    EXPECT_EQ(std::string(buf, done), "con");
+}
+
+TEST_F(FileOpsTest, VolumeQueries) {
+    VolumeInfo info;
+    ASSERT_EQ(QueryVolume('C', info), kNoError);
+    EXPECT_NE(info.serial, 0u);
+    EXPECT_EQ(info.bytesPerSector, 512u);
+    EXPECT_GT(info.totalClusters, 0u);
+    EXPECT_LE(info.freeClusters, info.totalClusters);
+    AttachInfo attach;
+    ASSERT_EQ(QueryAttachment('C', attach), kNoError);
+    EXPECT_FALSE(attach.fileSystemName.empty());
+    EXPECT_EQ(QueryVolume('Q', info), kErrInvalidDrive);
+}
+
+}  // namespace
