@@ -171,6 +171,11 @@ std::string ProgramFieldText(const char (&field)[kSettingsProgramFieldSize]);
 // Stores text in a program field, zero-filled and always terminated (cut at 63 bytes).
 void SetProgramField(char (&field)[kSettingsProgramFieldSize], std::string_view text);
 
+// Finds VORPAK.INI with the program-file search (configuration directory first, never the
+// current directory) and reads at most the record's 278 bytes of it. False when there is no
+// file or it cannot be read.
+bool ReadSettingsFile(std::string& bytes);
+
 // ---- File manager -----------------------------------------------------------------------
 
 struct SettingsColours {
