@@ -1,0 +1,185 @@
+#pragma once
+// The in-memory picture of the logged drives: a ring of drives, a directory tree under each,
+// and for each directory whose files were read an array of file records. Windows and lists
+// borrow references into it; only the operations here (and logging) create or free records.
+//
+// Sizes and byte totals are 64-bit throughout: files over 4 GiB and directories holding more
+// than 4 GiB (or more than 65,535 files) are ordinary on this platform.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kPaneCount = 2;
+
+// Flag bits of FileEntry::flags[pane].
+constexpr uint8_t kFirstTagBit = 0x01;
+constexpr uint8_t kMatchBit = 0x02;
+constexpr uint8_t kSecondTagBit = 0x04;
+constexpr uint8_t kTagMask = kFirstTagBit | kSecondTagBit;
+
+// First byte of displayName for a deleted record.
+constexpr char kDeletedMark = 0x7F;
+
+struct DiskInfo;
+struct SubdirInfo;
+
+// Per-pane counters: a number of records and the sum of their sizes.
+struct Counter {
+    uint32_t count = 0;
+    uint64_t bytes = 0;
+};
+
+struct FileEntry {
+    uint32_t readIndex = 0;     // position in which the file was read (the unsorted order)
+    char displayName[13] = {};  // "%-8s.%s" for an 8.3 name, else the name's start
+    uint8_t flags[kPaneCount] = {};
+    uint16_t attributes = 0;
+    uint16_t date = 0;  // packed, with the two-digit year of the file records
+    uint16_t time = 0;
+    const char* longName = nullptr;  // the whole name when it is not 8.3; held by the owner
+    uint64_t size = 0;
+    SubdirInfo* owner = nullptr;
+
+    bool IsDeleted() const { return displayName[0] == kDeletedMark; }
+    bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
+    bool Matches(int pane) const { return flags[pane] & kMatchBit; }
+};
+
+// The text of the long names of one directory's records. Names stay where they are until
+// the directory's records are dropped, so records can point at them.
+class NameStore {
+public:
+    const char* Add(std::string_view name);
+    void Clear();
+    size_t BytesHeld() const { return held_; }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    size_t used_ = 0;      // bytes used in the last block
+    size_t capacity_ = 0;  // size of the last block
+    size_t held_ = 0;
+};
+
+struct SubdirInfo {
+    uint32_t level = 0;
+    uint16_t nameWidth = 14;
+    uint32_t fileCount = 0;  // live records in files
+    uint64_t fileBytes = 0;
+    Counter match[kPaneCount];
+    Counter tag[kPaneCount];
+    bool expanded = false;
+    bool shown = false;
+    bool filesRead = false;
+    bool stale = false;
+    std::string fullPath;    // "C:\" for a root, never a trailing "\" otherwise
+    uint32_t nameOffset = 0;  // where the directory's own name starts in fullPath
+    uint16_t attributes = 0;
+    DiskInfo* disk = nullptr;
+    SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
+    SubdirInfo* firstChild = nullptr;  // in name order
+    // Structure links kept beside the threaded ones; `next` is rebuilt from them.
+    SubdirInfo* parent = nullptr;
+    SubdirInfo* nextSibling = nullptr;
+    std::vector<FileEntry> files;  // fileCount live records, then deleted ones
+    NameStore names;
+
+    std::string_view name() const { return std::string_view(fullPath).substr(nameOffset); }
+    bool IsRoot() const { return level == 0; }
+};
+
+struct DiskInfo {
+    char driveLetter = 0;  // 'A'..'Z', '$' for the archive pseudo drive
+    uint32_t driveNumber = 0;
+    uint32_t volumeSerial = 0;
+    std::string volumeLabel;     // at most 11 characters
+    std::string fileSystemName;  // at most 12 characters
+    uint64_t totalBytes = 0;
+    uint64_t freeBytes = 0;
+    uint64_t usedBytes = 0;
+    uint32_t bytesPerCluster = 0;
+    uint32_t bytesPerSector = 0;
+    uint64_t totalClusters = 0;
+    uint64_t totalSectors = 0;
+    uint32_t sectorsPerCluster = 0;
+    uint64_t slackSpace = 0;  // 0 none known, 1 to be computed after a full log, else bytes
+    uint32_t treeLineCount = 0;
+    uint32_t fileCount = 0;
+    uint64_t fileBytes = 0;
+    Counter match[kPaneCount];
+    Counter tag[kPaneCount];
+    uint32_t treeTop[kPaneCount] = {};
+    uint32_t treeRow[kPaneCount] = {};
+    std::string savedPath[kPaneCount];
+    bool dirty = false;
+    SubdirInfo* root = nullptr;
+    DiskInfo* prev = nullptr;
+    DiskInfo* next = nullptr;
+};
+
+// The list the file window shows: references to records, which it never frees.
+struct FileList {
+    Counter tag[kPaneCount];
+    std::vector<FileEntry*> entries;
+};
+
+enum class ViewMode { kDirectory, kArchive, kBranch, kShowall, kGlobal, kAutoview };
+
+// One line of a pane's tree window: its display text and the directory shown on it (none
+// marks the end of the tree).
+struct TreeLine {
+    char text[57] = {};
+    SubdirInfo* dir = nullptr;
+};
+
+struct PaneState {
+    int32_t cursor = 0;
+    int32_t top = 0;
+    int32_t leftColumn = 0, topRow = 0, firstTextColumn = 0, columns = 0, entriesPerPage = 0,
+            columnWidth = 0, cellWidth = 0;
+    uint8_t colour = 0;
+    bool fileWindowOpen = false;
+    DiskInfo* disk = nullptr;
+    std::string path;
+    int32_t treeTop = 0;
+    int32_t treeLineCount = 0;
+    bool smallWindow = false;
+    // The rest of a pane's state, kept together so that swapping panes moves all of it.
+    std::string fileSpec = "*.*";
+    std::string fileSpecDisplay = "*.*";
+    ViewMode viewMode = ViewMode::kDirectory;
+    bool taggedOnly = false;
+    FileList fileList;
+    std::vector<TreeLine> treeLines;
+};
+
+// Decides whether a record matches a pane's file specification; the filespec module installs
+// one per pane. Without one every record matches.
+using FileMatcher = bool (*)(const FileEntry& entry, int pane);
+
+struct TreeState {
+    DiskInfo* firstDisk = nullptr;  // lowest letter
+    DiskInfo* lastDisk = nullptr;   // highest letter; lastDisk->next == firstDisk
+    uint16_t diskCount = 0;
+    DiskInfo* pdiCurrent = nullptr;
+    SubdirInfo* psiCurrent = nullptr;
+    uint32_t highlightBarRow = 0;  // the tree window row a new drive's highlight starts on
+    FileMatcher matcher = nullptr;
+};
+extern TreeState gTree;
+
+struct PanesState {
+    PaneState pane[kPaneCount];
+    uint16_t current = 0;  // gPane
+    bool split = false;    // gSplit
+};
+extern PanesState gPanes;
+
+// The current pane's list (gFileList) and its length (gFMax).
+inline FileList& CurrentFileList() { return gPanes.pane[gPanes.current].fileList; }
+inline size_t CurrentFileCount() { return CurrentFileList().entries.size(); }
+
+// Frees every drive and puts the model and the panes back to their start.
+void ResetModel();

@@ -1,0 +1,258 @@
+// File records: names, dates, counters, tags and releasing.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/tree.h"
+#include "core/tree_internal.h"
+
+// ---- Names ------------------------------------------------------------------------------
+
+const char* NameStore::Add(std::string_view name) {
+    size_t need = name.size() + 1;
+    if (blocks_.empty() || capacity_ - used_ < need) {
+        size_t size = std::max<size_t>(need, std::clamp<size_t>(capacity_ * 2, 256, 64 * 1024));
+        blocks_.push_back(std::make_unique<char[]>(size));
+        capacity_ = size;
+        used_ = 0;
+        held_ += size;
+    }
+    char* out = blocks_.back().get() + used_;
+    std::memcpy(out, name.data(), name.size());
+    out[name.size()] = '\0';
+    used_ += need;
+    return out;
+}
+
+void NameStore::Clear() {
+    blocks_.clear();
+    used_ = capacity_ = held_ = 0;
+}
+
+bool FitsEightThree(std::string_view name) {
+    if (name.empty() || name[0] == '.') return false;
+    size_t dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+    if (dot != std::string_view::npos && ext.empty()) return false;  // "NAME." keeps its dot
+    for (std::string_view part : {base, ext}) {
+        for (unsigned char c : part) {
+            if (c <= ' ' || c >= 0x7F || std::strchr("\"*+,./:;<=>?[\\]|", c)) return false;
+        }
+    }
+    return true;
+}
+
+void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
+    std::memset(entry.displayName, 0, sizeof entry.displayName);
+    if (FitsEightThree(name)) {
+        size_t dot = name.find('.');
+        std::string_view base = name.substr(0, dot);
+        std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+        std::snprintf(entry.displayName, sizeof entry.displayName, "%-8.*s.%.*s",
+                      static_cast<int>(base.size()), base.data(), static_cast<int>(ext.size()),
+                      ext.data());
+        entry.longName = nullptr;
+        return;
+    }
+    // The display form holds the start of the name, cut at a character boundary.
+    size_t cut = std::min<size_t>(name.size(), 12);
+    while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    std::snprintf(entry.displayName, sizeof entry.displayName, "%-12.*s", static_cast<int>(cut),
+                  name.data());
+    entry.longName = dir->names.Add(name);
+}
+
+std::string EntryName(const FileEntry& entry) {
+    if (entry.longName) return entry.longName;
+    std::string_view shown(entry.displayName, strnlen(entry.displayName, 12));
+    size_t dot = shown.find('.');
+    std::string_view base = shown.substr(0, dot);
+    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+    std::string name(base);
+    if (dot != std::string_view::npos && dot + 1 < shown.size()) {
+        name += '.';
+        name += shown.substr(dot + 1);
+    }
+    return name;
+}
+
+uint16_t RecordDateFromFileDate(uint16_t fileDate) {
+    unsigned year = fileDate >> 9;
+    unsigned twoDigit = year < 20 ? year + 80 : year - 20;
+    return static_cast<uint16_t>((fileDate & 0x1FF) | (twoDigit & 0x7F) << 9);
+}
+
+uint16_t FileDateFromRecordDate(uint16_t recordDate) {
+    unsigned twoDigit = recordDate >> 9;
+    unsigned year = twoDigit >= 80 ? twoDigit - 80 : twoDigit + 20;
+    return static_cast<uint16_t>((recordDate & 0x1FF) | (year & 0x7F) << 9);
+}
+
+// ---- Counters -----------------------------------------------------------------------------
+
+namespace {
+
+void Add(Counter& c, uint64_t size) {
+    ++c.count;
+    c.bytes += size;
+}
+
+void Sub(Counter& c, uint64_t size) {
+    c.count = c.count ? c.count - 1 : 0;
+    c.bytes = c.bytes >= size ? c.bytes - size : 0;
+}
+
+void SubAll(Counter& from, const Counter& amount) {
+    from.count = from.count >= amount.count ? from.count - amount.count : 0;
+    from.bytes = from.bytes >= amount.bytes ? from.bytes - amount.bytes : 0;
+}
+
+void AddAll(Counter& to, const Counter& amount) {
+    to.count += amount.count;
+    to.bytes += amount.bytes;
+}
+
+}  // namespace
+
+void CountRecordIn(const FileEntry& entry) {
+    SubdirInfo* dir = entry.owner;
+    DiskInfo* disk = dir->disk;
+    ++dir->fileCount;
+    dir->fileBytes += entry.size;
+    ++disk->fileCount;
+    disk->fileBytes += entry.size;
+    for (int p = 0; p < kPaneCount; ++p) {
+        if (entry.Matches(p)) {
+            Add(dir->match[p], entry.size);
+            Add(disk->match[p], entry.size);
+        }
+        if (entry.IsTagged(p)) {
+            Add(dir->tag[p], entry.size);
+            Add(disk->tag[p], entry.size);
+        }
+    }
+}
+
+void CountRecordOut(const FileEntry& entry) {
+    SubdirInfo* dir = entry.owner;
+    DiskInfo* disk = dir->disk;
+    dir->fileCount = dir->fileCount ? dir->fileCount - 1 : 0;
+    dir->fileBytes = dir->fileBytes >= entry.size ? dir->fileBytes - entry.size : 0;
+    disk->fileCount = disk->fileCount ? disk->fileCount - 1 : 0;
+    disk->fileBytes = disk->fileBytes >= entry.size ? disk->fileBytes - entry.size : 0;
+    for (int p = 0; p < kPaneCount; ++p) {
+        if (entry.Matches(p)) {
+            Sub(dir->match[p], entry.size);
+            Sub(disk->match[p], entry.size);
+        }
+        if (entry.IsTagged(p)) {
+            Sub(dir->tag[p], entry.size);
+            Sub(disk->tag[p], entry.size);
+        }
+    }
+}
+
+void MarkRecordDeleted(FileEntry& entry) {
+    if (entry.IsDeleted()) return;
+    CountRecordOut(entry);
+    entry.displayName[0] = kDeletedMark;
+    entry.longName = nullptr;
+    entry.flags[0] = entry.flags[1] = 0;
+}
+
+bool SetRecordTag(FileEntry& entry, int pane, bool tagged, FileList* list) {
+    if (entry.IsDeleted() || entry.IsTagged(pane) == tagged) return false;
+    SubdirInfo* dir = entry.owner;
+    if (tagged) {
+        entry.flags[pane] |= kTagMask;
+        Add(dir->tag[pane], entry.size);
+        Add(dir->disk->tag[pane], entry.size);
+        if (list) Add(list->tag[pane], entry.size);
+    } else {
+        entry.flags[pane] &= static_cast<uint8_t>(~kTagMask);
+        Sub(dir->tag[pane], entry.size);
+        Sub(dir->disk->tag[pane], entry.size);
+        if (list) Sub(list->tag[pane], entry.size);
+    }
+    return true;
+}
+
+void SubtractDirectoryCounters(const SubdirInfo* dir) {
+    DiskInfo* disk = dir->disk;
+    disk->fileCount = disk->fileCount >= dir->fileCount ? disk->fileCount - dir->fileCount : 0;
+    disk->fileBytes = disk->fileBytes >= dir->fileBytes ? disk->fileBytes - dir->fileBytes : 0;
+    for (int p = 0; p < kPaneCount; ++p) {
+        SubAll(disk->match[p], dir->match[p]);
+        SubAll(disk->tag[p], dir->tag[p]);
+    }
+}
+
+void ZeroDiskCounters(DiskInfo* disk) {
+    disk->fileCount = 0;
+    disk->fileBytes = 0;
+    for (int p = 0; p < kPaneCount; ++p) disk->match[p] = disk->tag[p] = Counter();
+}
+
+void RecountMatches(DiskInfo* disk) {
+    if (!disk || !disk->root) return;
+    for (SubdirInfo* dir = disk->root; dir; dir = NextInTreeOrder(dir)) {
+        if (!dir->filesRead) continue;
+        for (int p = 0; p < kPaneCount; ++p) {
+            SubAll(disk->match[p], dir->match[p]);
+            dir->match[p] = Counter();
+        }
+        for (FileEntry& entry : dir->files) {
+            if (entry.IsDeleted()) continue;
+            for (int p = 0; p < kPaneCount; ++p) {
+                bool matches = gTree.matcher ? gTree.matcher(entry, p) : true;
+                if (matches) {
+                    entry.flags[p] |= kMatchBit;
+                    Add(dir->match[p], entry.size);
+                } else {
+                    entry.flags[p] &= static_cast<uint8_t>(~kMatchBit);
+                }
+            }
+        }
+        for (int p = 0; p < kPaneCount; ++p) AddAll(disk->match[p], dir->match[p]);
+    }
+}
+
+// ---- Releasing ------------------------------------------------------------------------------
+
+namespace {
+
+void DropFiles(SubdirInfo* dir) {
+    if (dir->filesRead) SubtractDirectoryCounters(dir);
+    dir->files.clear();
+    dir->files.shrink_to_fit();
+    dir->names.Clear();
+    dir->fileCount = 0;
+    dir->fileBytes = 0;
+    for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
+}
+
+}  // namespace
+
+void ReleaseDirectory(SubdirInfo* dir) {
+    DropFiles(dir);
+    dir->disk->slackSpace = 0;
+    if (dir->expanded || dir->IsRoot()) DeleteSubtreeNodes(dir, true);
+    dir->expanded = false;
+    dir->filesRead = false;
+}
+
+void ReleaseFiles(SubdirInfo* dir, bool wholeBranch) {
+    DropFiles(dir);
+    dir->filesRead = false;
+    dir->disk->slackSpace = 0;
+    if (!wholeBranch) return;
+    for (SubdirInfo* n = dir->firstChild; n && n->level > dir->level; n = NextInTreeOrder(n)) {
+        if (!n->filesRead) continue;
+        DropFiles(n);
+        n->filesRead = false;
+    }
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Helpers shared by the files of the model (not for use outside core/).
+
+#include "core/model.h"
+
+// Frees every node below `node` (not node itself). With countOut, shown nodes lower the
+// drive's tree line count and directories with files read have their counters taken off the
+// drive.
+void DeleteSubtreeNodes(SubdirInfo* node, bool countOut);
+// Takes a directory's counters off its drive, pane by pane, never below zero.
+void SubtractDirectoryCounters(const SubdirInfo* dir);

@@ -1,0 +1,129 @@
+#include "model_fixture.h"
+
+namespace {
+
+TEST(TreeRules, WalkOrderSortsWithoutCaseAndKeepsEqualNames) {
+    HandDisk d;
+    SubdirInfo* root = d.root();
+    AppendChildNode(root, "zeta");
+    SubdirInfo* src = AppendChildNode(root, "Src");
+    AppendChildNode(root, "ALPHA");
+    AppendChildNode(root, "src");  // differs only in case: stays after "Src"
+    AppendChildNode(src, "b");
+    SubdirInfo* a = AppendChildNode(src, "A");
+    AppendChildNode(a, "deep");
+    SortAndThreadTree(root);
+    ExpectTreeRules(&d.disk);
+    EXPECT_EQ(TreeOrder(&d.disk),
+              (std::vector<std::string>{"C:\\", "C:\\ALPHA", "C:\\Src", "C:\\Src\\A",
+                                        "C:\\Src\\A\\deep", "C:\\Src\\b", "C:\\src",
+                                        "C:\\zeta"}));
+}
+
+TEST(TreeRules, AddAndRemoveKeepEveryNodeOnce) {
+    HandDisk d;
+    SubdirInfo* root = d.root();
+    SubdirInfo* m = AppendChildNode(root, "m");
+    AppendChildNode(m, "m1");
+    SubdirInfo* x = AppendChildNode(root, "x");
+    SortAndThreadTree(root);
+    d.disk.treeLineCount = 4;
+    SubdirInfo* added = AddChildDirectory(root, "C:\\n");
+    EXPECT_TRUE(added->shown && added->expanded && added->filesRead && added->stale);
+    EXPECT_EQ(d.disk.treeLineCount, 5u);
+    AddChildDirectory(m, "C:\\m\\a");
+    ExpectTreeRules(&d.disk);
+    EXPECT_EQ(TreeOrder(&d.disk), (std::vector<std::string>{"C:\\", "C:\\m", "C:\\m\\a",
+                                                            "C:\\m\\m1", "C:\\n", "C:\\x"}));
+    // Removing the last child of a directory, and the last directory of the drive.
+    RemoveDirectoryNode(x);
+    SubdirInfo* m1 = m->firstChild->nextSibling;
+    RemoveDirectoryNode(m1);
+    ExpectTreeRules(&d.disk);
+    EXPECT_EQ(TreeOrder(&d.disk),
+              (std::vector<std::string>{"C:\\", "C:\\m", "C:\\m\\a", "C:\\n"}));
+}
+
+TEST(TreeRules, RenameSubtreeRewritesPathsAndNames) {
+    HandDisk d;
+    SubdirInfo* old = AppendChildNode(d.root(), "old");
+    SubdirInfo* sub = AppendChildNode(old, "sub");
+    AppendChildNode(sub, "leaf");
+    AppendChildNode(d.root(), "older");
+    SortAndThreadTree(d.root());
+    RenameSubtreePaths(old, "C:\\old", "C:\\NewName");
+    EXPECT_EQ(old->name(), "NewName");
+    EXPECT_EQ(sub->fullPath, "C:\\NewName\\sub");
+    EXPECT_EQ(sub->firstChild->fullPath, "C:\\NewName\\sub\\leaf");
+    EXPECT_EQ(sub->firstChild->name(), "leaf");
+    // The sibling with a longer name sharing the prefix is not part of the subtree.
+    EXPECT_EQ(old->nextSibling->fullPath, "C:\\older");
+}
+
+TEST(TreeRules, ReplaceNextLinksInASubtree) {
+    HandDisk d;
+    SubdirInfo* a = AppendChildNode(d.root(), "a");
+    SubdirInfo* a1 = AppendChildNode(a, "a1");
+    SubdirInfo* b = AppendChildNode(d.root(), "b");
+    SubdirInfo* c = AppendChildNode(d.root(), "c");
+    SortAndThreadTree(d.root());
+    EXPECT_EQ(a1->next, b);
+    ReplaceNextLinks(a, b, c);
+    EXPECT_EQ(a->next, c);
+    EXPECT_EQ(a1->next, c);
+}
+
+TEST(TreeRules, DeepTreesThreadWithoutRecursion) {
+    HandDisk d;
+    SubdirInfo* n = d.root();
+    for (int i = 0; i < 5000; ++i) n = AppendChildNode(n, "d");
+    SortAndThreadTree(d.root());
+    size_t count = 0;
+    for (SubdirInfo* x = d.root(); x; x = NextInTreeOrder(x)) ++count;
+    EXPECT_EQ(count, 5001u);
+}
+
+struct NameCase {
+    const char* name;
+    const char* display;
+    bool isLong;
+};
+
+TEST(FileRecords, DisplayFormsAndNames) {
+    HandDisk d;
+    const NameCase cases[] = {
+        {"main.cpp", "main    .cpp", false},
+        {"README", "README  .", false},
+        {"Makefile.am", "Makefile.am", false},
+        {"archive.tar.gz", "archive.tar.", true},
+        {".bashrc", ".bashrc     ", true},
+        {"with space", "with space  ", true},
+        {"NAME.", "NAME.       ", true},
+        {"longername.c", "longername.c", true},
+        {"\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4.txt",
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4", true},
+    };
+    for (const auto& c : cases) {
+        FileEntry e;
+        e.owner = d.root();
+        SetEntryName(d.root(), e, c.name);
+        EXPECT_STREQ(e.displayName, c.display) << c.name;
+        EXPECT_EQ(e.longName != nullptr, c.isLong) << c.name;
+        EXPECT_EQ(EntryName(e), c.name);
+    }
+}
+
+TEST(FileRecords, TwoDigitYearDates) {
+    struct {
+        unsigned fileYear, recordYear;
+    } cases[] = {{0, 80}, {19, 99}, {20, 0}, {46, 26}, {99, 79}};
+    for (auto c : cases) {
+        uint16_t fileDate = static_cast<uint16_t>(c.fileYear << 9 | 5 << 5 | 17);
+        uint16_t record = RecordDateFromFileDate(fileDate);
+        EXPECT_EQ(record >> 9, c.recordYear);
+        EXPECT_EQ(record & 0x1FF, 5 << 5 | 17);
+        EXPECT_EQ(FileDateFromRecordDate(record), fileDate);
+    }
+}
+
+}  // namespace
