@@ -1,0 +1,197 @@
+#include "screen/history_pick.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "screen/history.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+
+namespace {
+
+constexpr int kPickRightLimit = 78;
+constexpr int kExecutePickTop = 5;
+constexpr int kMaxPickRows = 32;
+// Rows the window leaves free: the command area and the rows above the box.
+constexpr int kPickRowReserve = 9;
+
+// Box characters, code page 437.
+constexpr char kBoxTopLeft = '\xDA';
+constexpr char kBoxHorizontal = '\xC4';
+constexpr char kBoxTopRight = '\xBF';
+constexpr char kBoxVertical = '\xB3';
+constexpr char kBoxBottomLeft = '\xC0';
+constexpr char kBoxBottomRight = '\xD9';
+
+class PickWindow {
+  public:
+    PickWindow(int historyClass, const PickGeometry& g) : cls_(historyClass), g_(g) {}
+
+    std::optional<std::string> Run(KeyCode openingKey);
+
+  private:
+    HistoryList& List() const { return HistoryOf(cls_); }
+    int Count() const { return List().count; }
+    int Slots() const { return g_.entryRows - 1; }  // entries a page shows below the top row
+    int MaxFirst() const { return std::max(0, Count() - Slots()); }
+    int TopIndex() const { return first_ + g_.entryRows - 1; }
+    int BottomRow() const { return g_.top + g_.entryRows; }
+    int RowOf(int index) const { return BottomRow() - (index - first_); }
+
+    void DrawFrame();
+    void DrawEntries();
+    void DrawEntry(int index);
+    void HandleKey(KeyCode key);
+
+    int cls_;
+    PickGeometry g_;
+    int first_ = 0;
+    int selected_ = 0;
+};
+
+void PickWindow::DrawFrame() {
+    const int right = g_.left + g_.entryWidth + 1;
+    const std::string horizontal(g_.entryWidth, kBoxHorizontal);
+    WriteText(g_.top, g_.left, std::string(1, kBoxTopLeft) + horizontal + kBoxTopRight,
+              kPickFrameAttr);
+    for (int r = 1; r <= g_.entryRows; ++r) {
+        WriteText(g_.top + r, g_.left, std::string_view(&kBoxVertical, 1), kPickFrameAttr);
+        WriteText(g_.top + r, right, std::string_view(&kBoxVertical, 1), kPickFrameAttr);
+    }
+    WriteText(g_.top + g_.entryRows + 1, g_.left,
+              std::string(1, kBoxBottomLeft) + horizontal + kBoxBottomRight, kPickFrameAttr);
+}
+
+void PickWindow::DrawEntry(int index) {
+    std::vector<Cell> cells(g_.entryWidth, Cell{U' ', kPickEntryAttr});
+    if (index < Count()) {
+        const HistoryEntry& entry = List().entries[index];
+        cells[0].ch = entry.locked ? Cp437ToUnicode(kHistoryLockMarker) : U' ';
+        size_t pos = 0;
+        for (int i = 1; i < g_.entryWidth && pos < entry.text.size(); ++i) {
+            cells[i].ch = DecodeUtf8(entry.text, pos);
+        }
+    }
+    const uint8_t attr = index == selected_ ? gColours.barColour : kPickEntryAttr;
+    for (Cell& cell : cells) cell.attr = attr;
+    WriteCellRun(RowOf(index), g_.left + 1, cells.data(), g_.entryWidth);
+}
+
+void PickWindow::DrawEntries() {
+    ScreenOutputLock lock;
+    for (int i = 0; i < g_.entryRows; ++i) DrawEntry(first_ + i);
+}
+
+void PickWindow::HandleKey(KeyCode key) {
+    switch (key) {
+        case kKeyUp:
+            if (selected_ < TopIndex()) {
+                if (selected_ < Count()) ++selected_;
+            } else if (first_ < MaxFirst()) {
+                ++first_;
+                ++selected_;
+            }
+            break;
+        case kKeyDown:
+            if (selected_ > first_) {
+                --selected_;
+            } else if (first_ > 0) {
+                --first_;
+                --selected_;
+            }
+            break;
+        case kKeyPgUp:
+            if (Count() > Slots()) {
+                if (selected_ != TopIndex()) {
+                    selected_ = TopIndex();
+                } else {
+                    first_ = MaxFirst();
+                    selected_ = Count() - 1;
+                }
+            } else {
+                selected_ = std::max(0, Count() - 1);
+            }
+            break;
+        case kKeyPgDn:
+            if (selected_ != first_) {
+                selected_ = first_;
+            } else {
+                first_ = 0;
+                selected_ = 0;
+            }
+            break;
+        case kKeyHome:
+            first_ = MaxFirst();
+            selected_ = std::max(0, Count() - 1);
+            break;
+        case kKeyEnd:
+            first_ = 0;
+            selected_ = 0;
+            break;
+        case kKeyIns:
+            ToggleHistoryLock(cls_, selected_);  // refused silently at 31 locked
+            break;
+        case kKeyDel:
+            if (selected_ < Count()) {
+                if (!DeleteHistory(cls_, selected_)) Beep();
+                first_ = std::min(first_, MaxFirst());
+                selected_ = std::min(selected_, Count());
+            }
+            break;
+        default:
+            return;
+    }
+    DrawEntries();
+}
+
+std::optional<std::string> PickWindow::Run(KeyCode openingKey) {
+    if (openingKey == kKeyDown) {
+        selected_ = Count();
+        first_ = MaxFirst();
+    }
+    SavedScreen saved = SaveScreen();
+    DrawFrame();
+    DrawEntries();
+    std::optional<std::string> result;
+    for (;;) {
+        const KeyCode key = ReadKey(false, false);
+        if (key == kKeyEsc) break;
+        if (key == kKeyEnter) {
+            result = selected_ < Count() ? List().entries[selected_].text : std::string();
+            break;
+        }
+        HandleKey(key);
+    }
+    RestoreScreen(std::move(saved));
+    SetCursorShape(kCursorUnderline);
+    return result;
+}
+
+}  // namespace
+
+PickGeometry PickWindowGeometry(int fieldColumn, int historyClass, int lineCount) {
+    const int visible = std::min(lineCount - kPickRowReserve, kMaxPickRows);
+    PickGeometry g;
+    g.entryRows = visible + 1;
+    g.entryWidth = HistoryPickWidth(historyClass);
+    if (historyClass == kHistExecute) {
+        g.top = kExecutePickTop;
+        g.left = 0;
+        return g;
+    }
+    g.top = lineCount - 3 - visible - 3;
+    g.left = fieldColumn - 2;
+    if (g.left + g.entryWidth > kPickRightLimit) g.left = kPickRightLimit - g.entryWidth;
+    g.left = std::max(0, g.left);
+    return g;
+}
+
+std::optional<std::string> PickHistory(int fieldColumn, int historyClass, KeyCode key) {
+    if (!IsHistoryClass(historyClass)) return std::nullopt;
+    if (key == kKeyF3) return NewestHistory(historyClass);
+    if (key != kKeyUp && key != kKeyDown) return std::nullopt;
+    PickWindow window(historyClass,
+                      PickWindowGeometry(fieldColumn, historyClass, gScreen.lineCount));
+    return window.Run(key);
+}
