@@ -1,0 +1,133 @@
+#include "config/config_pages.h"
+
+#include "config/colour_setup.h"
+#include "config/config_items.h"
+#include "config/config_keys.h"
+#include "config/program_edit_box.h"
+#include "screen/screen.h"
+
+ConfigState gConfig;
+
+void ResetConfigState() {
+    gConfig = ConfigState{};
+}
+
+namespace {
+
+constexpr int kFrameBottomRow = 23;
+constexpr int kFooterRow = 24;
+constexpr int kRuleRow = 2;
+constexpr int kKeyColumn = 7;
+constexpr int kLabelColumn = 9;
+constexpr int kSectionColumn = 3;
+constexpr int kValueEndColumn = 78;  // the last column inside the frame
+
+// Single-line box characters, code page 437.
+constexpr uint8_t kBoxHorizontal = 0xC4;
+constexpr uint8_t kBoxVertical = 0xB3;
+constexpr uint8_t kBoxTopLeft = 0xDA;
+constexpr uint8_t kBoxTopRight = 0xBF;
+constexpr uint8_t kBoxBottomLeft = 0xC0;
+constexpr uint8_t kBoxBottomRight = 0xD9;
+constexpr uint8_t kBoxTeeLeft = 0xC3;
+constexpr uint8_t kBoxTeeRight = 0xB4;
+
+void DrawFrame() {
+    const uint8_t a = kConfigTextColour;
+    FillCells(0, 0, 1, kBoxTopLeft, a);
+    FillCells(0, 1, kScreenColumns - 2, kBoxHorizontal, a);
+    FillCells(0, kScreenColumns - 1, 1, kBoxTopRight, a);
+    for (int row = 1; row < kFrameBottomRow; ++row) {
+        FillCells(row, 0, 1, kBoxVertical, a);
+        FillCells(row, kScreenColumns - 1, 1, kBoxVertical, a);
+    }
+    FillCells(kRuleRow, 0, 1, kBoxTeeLeft, a);
+    FillCells(kRuleRow, 1, kScreenColumns - 2, kBoxHorizontal, a);
+    FillCells(kRuleRow, kScreenColumns - 1, 1, kBoxTeeRight, a);
+    FillCells(kFrameBottomRow, 0, 1, kBoxBottomLeft, a);
+    FillCells(kFrameBottomRow, 1, kScreenColumns - 2, kBoxHorizontal, a);
+    FillCells(kFrameBottomRow, kScreenColumns - 1, 1, kBoxBottomRight, a);
+}
+
+void DrawFooter(int page) {
+    const uint8_t t = kConfigTextColour;
+    const uint8_t b = kConfigBrightColour;
+    ClearBox(kFooterRow, 0, kFooterRow, kScreenColumns - 1, t);
+    WriteText(kFooterRow, 2, "Select item", t);
+    WriteText(kFooterRow, 16, "Enter", b);
+    WriteText(kFooterRow, 22, "Save and exit", t);
+    WriteText(kFooterRow, 40, "F4", b);
+    WriteText(kFooterRow, 43, "Colour setup", t);
+    WriteText(kFooterRow, 58, page == 1 ? "PgDn" : "PgUp", b);
+    WriteText(kFooterRow, 63, page == 1 ? "Next" : "Prev", t);
+    WriteText(kFooterRow, 70, "Esc", b);
+    WriteText(kFooterRow, 74, "Quit", t);
+}
+
+}  // namespace
+
+void DrawConfigPage(int page) {
+    ScreenOutputLock lock;
+    const uint8_t t = kConfigTextColour;
+    const uint8_t b = kConfigBrightColour;
+    ClearBox(0, 0, kFooterRow, kScreenColumns - 1, t);
+    DrawFrame();
+    WriteText(1, 3, "VorlaPeak - Configuration", b);
+    WriteText(1, 70, page == 1 ? "(Page 1)" : "(Page 2)", b);
+    for (const ConfigSection& section : PageSections(page))
+        WriteText(section.row, kSectionColumn, section.title, b);
+    for (const ConfigItem& item : PageItems(page)) {
+        WriteText(item.row, kKeyColumn, std::string(1, item.key), b);
+        WriteText(item.row, kLabelColumn, item.label, t);
+    }
+    if (page == 1) WriteText(13, 43, "Lines (25/34/43/50/60)", t);
+    DrawFooter(page);
+    DrawConfigValues(page);
+}
+
+void DrawConfigValues(int page) {
+    ScreenOutputLock lock;
+    const int column = PageValueColumn(page);
+    const int width = kValueEndColumn - column + 1;
+    for (const ConfigItem& item : PageItems(page)) {
+        std::string text = ItemValueText(gConfig.record, item.key);
+        // The program paths vary in length: blank the rest of the row inside the frame, and
+        // keep a long path inside it.
+        if (item.key == kItemEditor || item.key == kItemViewer) text.resize(width, ' ');
+        WriteText(item.row, column, text, kConfigTextColour);
+    }
+}
+
+int RunConfigPages() {
+    gConfig.page = 1;
+    DrawConfigPage(gConfig.page);
+    for (;;) {
+        const KeyCode key = ReadConfigKey();
+        if (key == kKeyEnter) {
+            WriteConfigRecord(gConfig.record);  // a file that cannot be written is not reported
+            return kConfigExitSaved;
+        }
+        if (key == kKeyEsc) return kConfigExitQuit;
+        if (key == kKeyF4) {
+            RunColourSetup(gConfig.record);
+        } else if (key == kKeyPgDn && gConfig.page == 1) {
+            gConfig.page = 2;
+            DrawConfigPage(gConfig.page);
+        } else if (key == kKeyPgUp && gConfig.page == 2) {
+            gConfig.page = 1;
+            DrawConfigPage(gConfig.page);
+        } else if (const ConfigItem* item = FindPageItem(gConfig.page, key)) {
+            if (item->key == kItemEditor || item->key == kItemViewer)
+                EditProgramBox(gConfig.record, item->key);
+            else
+                ChangeItem(gConfig.record, item->key);
+        }
+        DrawConfigValues(gConfig.page);
+    }
+}
+
+int RunConfigProgram() {
+    ResetConfigState();
+    gConfig.record = ReadConfigRecord();
+    return RunConfigPages();
+}

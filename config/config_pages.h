@@ -1,0 +1,33 @@
+#pragma once
+// The two configuration pages of vpk_cfg and their key loop.
+
+#include "settings/settings_record.h"
+
+// Exit codes of the program.
+constexpr int kConfigExitSaved = 13;
+constexpr int kConfigExitQuit = 27;
+
+// Colours of the pages: frame and text, and titles, item keys and key names.
+constexpr uint8_t kConfigTextColour = 0x17;
+constexpr uint8_t kConfigBrightColour = 0x1F;
+
+struct ConfigState {
+    SettingsRecord record = DefaultSettingsRecord();  // the settings being edited
+    int page = 1;                                     // 1 or 2
+};
+
+extern ConfigState gConfig;
+void ResetConfigState();
+
+// Draws a page with the values of gConfig.record.
+void DrawConfigPage(int page);
+void DrawConfigValues(int page);
+
+// Shows the pages from page 1 until Enter or Esc. Enter writes gConfig.record to the settings
+// file (a failure to write is silent) and gives kConfigExitSaved; Esc writes nothing and gives
+// kConfigExitQuit.
+int RunConfigPages();
+
+// The whole program once the screen is set up: reads the settings file into gConfig and runs
+// the pages.
+int RunConfigProgram();
