@@ -1,0 +1,25 @@
+#pragma once
+// The life of the clock thread: started, suspended around child programs, resumed, and
+// stopped at exit. The thread only calls the drawing hooks; they write only their own cells,
+// under the screen's output lock.
+
+#include <cstdint>
+
+constexpr int kClockThreadStop = 0;
+constexpr int kClockThreadRun = 1;  // start, or resume when it exists
+constexpr int kClockThreadSuspend = 2;
+
+constexpr int kClockIntervalMs = 950;    // date and time
+constexpr int kSpinnerIntervalMs = 250;  // busy spinner
+
+struct ClockHooks {
+    void (*drawClock)() = nullptr;    // every 950 ms
+    void (*drawSpinner)() = nullptr;  // every 250 ms (draws only while something is busy)
+};
+void SetClockHooks(ClockHooks hooks);
+
+// Mode 1 starts the thread or resumes it; 2 suspends it (it acknowledges before this
+// returns, so it draws nothing afterwards); 0 stops it (resuming it first) and joins it.
+void ClockThreadControl(int mode);
+// The last mode given.
+int ClockThreadMode();

@@ -1,0 +1,34 @@
+#pragma once
+// Values set up at start-up for the whole run of the file manager. Owned by the main thread.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/model.h"
+
+// Log methods; 3 is the internal one-level method used while one directory is opened.
+constexpr uint16_t kLogMethodRootOnly = 0;
+constexpr uint16_t kLogMethodTreeOnly = 1;
+constexpr uint16_t kLogMethodFullDisk = 2;
+constexpr uint16_t kLogMethodOneLevel = 3;
+
+struct ProcessGlobals {
+    std::string programPath;       // the first command-line word
+    std::string programDir;        // the configuration directory (host form, ends with "/")
+    std::string commandProcessor;  // COMSPEC, else /bin/sh
+    std::string tempDir;           // drive form; empty: archiving that needs it is unavailable
+    uint16_t screenLines = 25;
+    std::string editor;
+    std::string viewer;  // empty: the built-in viewer
+    uint16_t logMethod = kLogMethodRootOnly;
+    bool kavroKeys = false;
+    bool archiveDebug = false;
+    std::string fileSpec[kPaneCount] = {"*.*", "*.*"};
+    std::vector<std::string> startPaths;
+    char currentDrive = 0;
+    std::vector<char> driveLetters;  // every drive present, A..Z in order
+};
+
+extern ProcessGlobals gProcess;
+void ResetProcessGlobals();
