@@ -5,9 +5,11 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +22,9 @@
 namespace {
 
 constexpr const char* kAttributeXattr = "user.vpk.attrib";
+// A directory holding entries with stored values carries this mark, so that listing a
+// directory without it costs no look-up per entry.
+constexpr const char* kDirectoryMarkXattr = "user.vpk.attribdir";
 constexpr uint16_t kStoredBits = kAttrHidden | kAttrSystem | kAttrArchive;
 constexpr long kMsdosMagic = 0x4d44;
 
@@ -89,10 +94,25 @@ int64_t UnpackLocalTime(PackedDateTime stamp) {
     return static_cast<int64_t>(mktime(&tm));
 }
 
-AttributeStore AttributeStoreOf(int fd) {
+AttributeStore AttributeStoreOf(int dirFd) {
     struct statfs sfs;
-    if (fstatfs(fd, &sfs) == 0 && sfs.f_type == kMsdosMagic) return AttributeStore::kFat;
-    return AttributeStore::kExtendedAttribute;
+    if (fstatfs(dirFd, &sfs) == 0 && sfs.f_type == kMsdosMagic) return AttributeStore::kFat;
+    char mark[4];
+    if (fgetxattr(dirFd, kDirectoryMarkXattr, mark, sizeof mark) >= 0)
+        return AttributeStore::kExtendedAttribute;
+    return AttributeStore::kNone;
+}
+
+bool MarkDirectoryHoldsAttributes(const std::string& dirHost) {
+    char mark[4];
+    if (lgetxattr(dirHost.c_str(), kDirectoryMarkXattr, mark, sizeof mark) >= 0) return true;
+    return lsetxattr(dirHost.c_str(), kDirectoryMarkXattr, "1", 1, 0) == 0;
+}
+
+void NoteStoredAttributesAt(const std::string& host) {
+    char text[16];
+    if (lgetxattr(host.c_str(), kAttributeXattr, text, sizeof text) > 0)
+        MarkDirectoryHoldsAttributes(HostParentOf(host));
 }
 
 namespace {
@@ -104,9 +124,36 @@ uint16_t DefaultStoredBits(std::string_view name, const struct stat& st) {
     return bits;
 }
 
-bool ReadStoredBits(const std::string& hostPath, uint16_t& bits) {
+// getxattrat (Linux 6.13) reads relative to an open directory, without walking the path.
+constexpr long kSysGetxattrat = 464;
+struct XattrArgs {
+    uint64_t value;
+    uint32_t size;
+    uint32_t flags;
+};
+std::atomic<bool> gHaveGetxattrat{true};
+
+ssize_t GetStoredText(int dirFd, const std::string& hostPath, std::string_view name, char* text,
+                      size_t size) {
+    if (dirFd >= 0 && gHaveGetxattrat.load(std::memory_order_relaxed)) {
+        char nameBuffer[256];
+        if (name.size() < sizeof nameBuffer) {
+            std::memcpy(nameBuffer, name.data(), name.size());
+            nameBuffer[name.size()] = '\0';
+            XattrArgs args{reinterpret_cast<uintptr_t>(text), static_cast<uint32_t>(size), 0};
+            long n = syscall(kSysGetxattrat, dirFd, nameBuffer, AT_SYMLINK_NOFOLLOW,
+                             kAttributeXattr, &args, sizeof args);
+            if (n >= 0 || errno != ENOSYS) return n;
+            gHaveGetxattrat.store(false, std::memory_order_relaxed);
+        }
+    }
+    return lgetxattr(hostPath.c_str(), kAttributeXattr, text, size);
+}
+
+bool ReadStoredBits(int dirFd, const std::string& hostPath, std::string_view name,
+                    uint16_t& bits) {
     char text[16];
-    ssize_t n = lgetxattr(hostPath.c_str(), kAttributeXattr, text, sizeof text - 1);
+    ssize_t n = GetStoredText(dirFd, hostPath, name, text, sizeof text - 1);
     if (n <= 0) return false;
     text[n] = '\0';
     char* end = nullptr;
@@ -128,8 +175,8 @@ bool ReadFatBits(const std::string& hostPath, uint16_t& bits) {
 
 }  // namespace
 
-uint16_t ReadAttributes(const std::string& hostPath, std::string_view name, const struct stat& st,
-                        AttributeStore store) {
+uint16_t ReadAttributes(int dirFd, const std::string& hostPath, std::string_view name,
+                        const struct stat& st, AttributeStore store) {
     uint16_t attributes = 0;
     if (S_ISDIR(st.st_mode)) attributes |= kAttrDirectory;
     if (!S_ISLNK(st.st_mode) && !(st.st_mode & S_IWUSR)) attributes |= kAttrReadOnly;
@@ -138,7 +185,7 @@ uint16_t ReadAttributes(const std::string& hostPath, std::string_view name, cons
         if (store == AttributeStore::kFat) {
             ReadFatBits(hostPath, bits);
         } else if (store == AttributeStore::kExtendedAttribute) {
-            ReadStoredBits(hostPath, bits);
+            ReadStoredBits(dirFd, hostPath, name, bits);
         }
     }
     return attributes | bits;
@@ -157,10 +204,18 @@ namespace {
 
 std::string LastName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
 
-AttributeStore StoreOfPath(const std::string& host) {
+bool IsOnFat(const std::string& host) {
     struct statfs sfs;
-    if (statfs(host.c_str(), &sfs) == 0 && sfs.f_type == kMsdosMagic) return AttributeStore::kFat;
-    return AttributeStore::kExtendedAttribute;
+    return statfs(host.c_str(), &sfs) == 0 && sfs.f_type == kMsdosMagic;
+}
+
+// Where the attributes of the entry at `host` are kept, judged by its directory.
+AttributeStore StoreOfEntry(const std::string& host) {
+    if (IsOnFat(host)) return AttributeStore::kFat;
+    char mark[4];
+    if (lgetxattr(HostParentOf(host).c_str(), kDirectoryMarkXattr, mark, sizeof mark) >= 0)
+        return AttributeStore::kExtendedAttribute;
+    return AttributeStore::kNone;
 }
 
 }  // namespace
@@ -171,7 +226,7 @@ ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
     struct stat st;
     if (lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
     uint16_t attributes =
-        ReadAttributes(resolved.host, LastName(resolved.host), st, StoreOfPath(resolved.host));
+        ReadAttributes(-1, resolved.host, LastName(resolved.host), st, StoreOfEntry(resolved.host));
     FillStatus(st, attributes, out);
     return kNoError;
 }
@@ -190,8 +245,7 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
         if (chmod(host.c_str(), mode) != 0) return HostError(errno, host);
     }
     uint16_t wanted = attributes & kStoredBits;
-    AttributeStore store = StoreOfPath(host);
-    if (store == AttributeStore::kFat) {
+    if (IsOnFat(host)) {
         int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return HostError(errno, host);
         uint32_t fat = 0;
@@ -206,15 +260,23 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
         return rc == 0 ? kNoError : ErrorFromErrno(err == ENOTTY ? EACCES : err);
     }
     uint16_t current = DefaultStoredBits(LastName(host), st);
-    bool stored = ReadStoredBits(host, current);
+    bool stored = StoreOfEntry(host) == AttributeStore::kExtendedAttribute &&
+                  ReadStoredBits(-1, host, LastName(host), current);
     if (current == wanted && stored) return kNoError;
-    if (!stored && wanted == DefaultStoredBits(LastName(host), st)) return kNoError;
+    if (!stored && wanted == DefaultStoredBits(LastName(host), st)) {
+        lremovexattr(host.c_str(), kAttributeXattr);  // an old value must not come back
+        return kNoError;
+    }
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", wanted);
     if (lsetxattr(host.c_str(), kAttributeXattr, text, std::strlen(text), 0) != 0) {
         // A file system that keeps no such values cannot take the change: say so.
         int err = errno;
         return (err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host);
+    }
+    if (!MarkDirectoryHoldsAttributes(HostParentOf(host))) {
+        lremovexattr(host.c_str(), kAttributeXattr);
+        return kErrAccessDenied;
     }
     return kNoError;
 }

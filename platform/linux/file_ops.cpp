@@ -143,6 +143,7 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
         unlink(tempPath.c_str());
         return ErrorFromErrno(err, ErrnoContext::kCreate);
     }
+    NoteStoredAttributesAt(targetHost);
     return kNoError;
 }
 
@@ -167,8 +168,10 @@ ErrorCode MovePath(std::string_view source, std::string_view target) {
         return kNoError;
     }
     if (renameat2(AT_FDCWD, src.host.c_str(), AT_FDCWD, targetHost.c_str(), RENAME_NOREPLACE) ==
-        0)
+        0) {
+        NoteStoredAttributesAt(targetHost);
         return kNoError;
+    }
     int err = errno;
     if (err == EXDEV && S_ISREG(sst.st_mode)) {
         if (ErrorCode rc = CopyFile(source, target, false)) return rc;

@@ -71,7 +71,7 @@ ErrorCode NextEntry(FindHandle::Impl& h, FindEntry& entry) {
         if (fstatat(h.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
         h.entryPath.resize(h.hostDir.size());
         h.entryPath += nameView;
-        uint16_t attributes = ReadAttributes(h.entryPath, nameView, st, h.store);
+        uint16_t attributes = ReadAttributes(h.fd, h.entryPath, nameView, st, h.store);
         const uint16_t special = attributes & (kAttrHidden | kAttrSystem | kAttrDirectory);
         if (special & ~allowed) continue;
         if ((attributes & required) != required) continue;
@@ -86,20 +86,15 @@ ErrorCode NextEntry(FindHandle::Impl& h, FindEntry& entry) {
 ErrorCode FindFirst(std::string_view pattern, uint16_t attributeMask, FindHandle& handle,
                     FindEntry& entry) {
     FindClose(handle);
-    std::string text(pattern);
-    std::string dirPart, namePart;
-    size_t cut = text.find_last_of("\\/");
-    if (cut == std::string::npos) {
-        size_t colon = text.size() >= 2 && text[1] == ':' ? 2 : 0;
-        dirPart = text.substr(0, colon);
-        namePart = text.substr(colon);
-    } else {
-        dirPart = text.substr(0, cut + 1);
-        namePart = text.substr(cut + 1);
-    }
-    if (namePart.empty()) namePart = "*";
+    // The directory part keeps its separator or drive colon; the rest is the pattern.
+    size_t separator = pattern.find_last_of("\\/");
+    size_t dirLength = separator != std::string_view::npos            ? separator + 1
+                       : pattern.size() >= 2 && pattern[1] == ':' ? 2
+                                                                  : 0;
+    std::string_view dirPart = pattern.substr(0, dirLength);
+    std::string_view namePart = pattern.substr(dirPart.size());
     ResolvedPath resolved;
-    if (ErrorCode rc = ResolveHost(dirPart.empty() ? std::string(".") : dirPart, resolved))
+    if (ErrorCode rc = ResolveHost(dirPart.empty() ? std::string_view(".") : dirPart, resolved))
         return rc;
     int fd = open(resolved.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -110,7 +105,7 @@ ErrorCode FindFirst(std::string_view pattern, uint16_t attributeMask, FindHandle
     impl->fd = fd;
     impl->hostDir = resolved.host;
     if (impl->hostDir.back() != '/') impl->hostDir += '/';
-    impl->pattern = namePart;
+    impl->pattern = namePart.empty() ? std::string("*") : std::string(namePart);
     impl->mask = attributeMask;
     impl->store = AttributeStoreOf(fd);
     impl->entryPath.reserve(impl->hostDir.size() + 256);

@@ -37,9 +37,16 @@ ErrorCode HostError(int err, const std::string& host, ErrnoContext context = Err
 
 // Attributes of an entry from its status, name and stored value.
 enum class AttributeStore { kExtendedAttribute, kFat, kNone };
-AttributeStore AttributeStoreOf(int fd);
-uint16_t ReadAttributes(const std::string& hostPath, std::string_view name, const struct stat& st,
-                        AttributeStore store);
+// kNone: the directory holds no stored values, entries report their defaults.
+AttributeStore AttributeStoreOf(int dirFd);
+// Marks a directory as holding entries with stored values.
+bool MarkDirectoryHoldsAttributes(const std::string& dirHost);
+// After a copy or move: when the entry at host has a stored value, its directory is marked.
+void NoteStoredAttributesAt(const std::string& host);
+// dirFd (or -1) is the open directory holding the entry, so its stored value can be read
+// without walking hostPath again.
+uint16_t ReadAttributes(int dirFd, const std::string& hostPath, std::string_view name,
+                        const struct stat& st, AttributeStore store);
 void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out);
 
 std::string HostParentOf(const std::string& host);

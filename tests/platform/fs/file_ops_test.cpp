@@ -113,3 +113,27 @@ TEST_F(FileOpsTest, VolumeQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileOpsTest, StoredAttributesFollowMovesAndCopies) {
+    drives.MakeFile('C', "a/secret", "s");
+    drives.MakeDir('C', "b");
+    drives.MakeDir('D', "c");
+    ASSERT_EQ(SetPathAttributes("C:\\a\\secret", kAttrHidden | kAttrSystem), kNoError);
+    ASSERT_EQ(MovePath("C:\\a\\secret", "C:\\b\\secret"), kNoError);
+    FileStatus st;
+    ASSERT_EQ(QueryPathInfo("C:\\b\\secret", st), kNoError);
+    EXPECT_EQ(st.attributes, kAttrHidden | kAttrSystem);
+    ASSERT_EQ(CopyFile("C:\\b\\secret", "D:\\c\\copy", false), kNoError);
+    FindHandle handle;
+    FindEntry entry;
+    ASSERT_EQ(FindFirst("D:\\c\\*", kFindFilesOnly, handle, entry), kNoError);
+    EXPECT_EQ(entry.status.attributes, kAttrHidden | kAttrSystem);
+    // Back to the defaults: the stored value goes.
+    ASSERT_EQ(SetPathAttributes("D:\\c\\copy", kAttrArchive), kNoError);
+    ASSERT_EQ(QueryPathInfo("D:\\c\\copy", st), kNoError);
+    EXPECT_EQ(st.attributes, kAttrArchive);
+}
+
+}  // namespace

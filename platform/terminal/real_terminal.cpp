@@ -1,0 +1,678 @@
+// The real terminal: cells to escape sequences, bytes to key records.
+
+#include "platform/terminal/real_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+
+#include "platform/terminal/key_decoder.h"
+
+namespace {
+
+constexpr char32_t kUnsentCell = 0xFFFFFFFF;
+constexpr char32_t kReplacementChar = 0xFFFD;
+constexpr int kKittyDetectTimeoutMs = 300;
+// Disambiguate, report event types, report alternate keys, report all keys as escape codes,
+// report associated text: the presses and releases of Ctrl and Alt arrive, and the text of
+// every key is still known whatever the keyboard layout.
+constexpr const char* kKittyPush = "\x1b[>31u";
+constexpr const char* kKittyPop = "\x1b[<u";
+constexpr const char* kEnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
+constexpr const char* kLeaveSequence = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+
+constexpr int kRestoreSignals[] = {SIGTERM, SIGINT,  SIGHUP, SIGQUIT, SIGSEGV,
+                                   SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+constexpr int kRestoreSignalCount = sizeof kRestoreSignals / sizeof kRestoreSignals[0];
+
+// What a signal handler needs to give the terminal back, prepared before raw mode starts.
+struct SignalState {
+    volatile sig_atomic_t active = 0;
+    int fd = -1;         // output
+    int termiosFd = -1;  // input, whose modes were saved
+    struct termios saved {};
+    char text[96] = {};
+    size_t length = 0;
+    int wakeWrite = -1;  // SIGWINCH wakes the key wait through this pipe
+    bool atexitRegistered = false;
+    struct sigaction previous[kRestoreSignalCount] = {};
+    struct sigaction previousWinch {};
+};
+
+SignalState gSignals;
+
+void RestoreSignalHandler(int sig) {
+    RestoreTerminalForFault();
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void WinchHandler(int) {
+    int saved = errno;
+    if (gSignals.wakeWrite >= 0) {
+        ssize_t ignored = write(gSignals.wakeWrite, "w", 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+void RestoreAtExit() { RestoreTerminalForFault(); }
+
+void WriteAll(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                struct pollfd p = {fd, POLLOUT, 0};
+                poll(&p, 1, 100);
+                continue;
+            }
+            return;
+        }
+        data += n;
+        length -= size_t(n);
+    }
+}
+
+void AppendNumber(std::string& out, int n) {
+    char buffer[12];
+    int length = 0;
+    if (n == 0) buffer[length++] = '0';
+    while (n > 0) {
+        buffer[length++] = char('0' + n % 10);
+        n /= 10;
+    }
+    while (length > 0) out += buffer[--length];
+}
+
+int PcToAnsi(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
+
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+constexpr Range kZeroWidth[] = {
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
+    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
+    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
+    {0xFE20, 0xFE2F}, {0xE0000, 0xE0FFF},
+};
+constexpr Range kWide[] = {
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+    {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
+    {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
+    {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+    {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
+    {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
+    {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+    {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
+    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
+    {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4},
+    {0x17000, 0x18AFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+    {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F},
+    {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+    {0x20000, 0x3FFFD},
+};
+
+bool InRanges(char32_t cp, const Range* ranges, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (cp >= ranges[i].first && cp <= ranges[i].last) return true;
+    }
+    return false;
+}
+
+class RealTerminal : public TerminalBackend {
+public:
+    explicit RealTerminal(const RealTerminalOptions& options) : options_(options) {
+        decoder_.SetKitty(false);
+        for (auto& row : sent_) {
+            for (Cell& c : row) c.ch = kUnsentCell;
+        }
+    }
+    ~RealTerminal() override { Close(); }
+
+    bool Open();
+
+    int SetLines(int requested) override;
+    int Lines() const override { return lines_; }
+    void WriteCells(int row, int col, const Cell* cells, int count) override;
+    void ReadCells(int row, int col, Cell* cells, int count) override;
+    void SetCursorPos(int row, int col) override;
+    void SetCursorShape(int shape) override;
+    void Beep() override;
+    LocalDateTime Now() override;
+
+    void OpenKeyboard() override { keyboardOpen_ = true; }
+    void CloseKeyboard() override { keyboardOpen_ = false; }
+    void SetKeyboardMode(KeyboardMode mode) override { mode_ = mode; }
+    KeyboardMode GetKeyboardMode() const override { return mode_; }
+    bool ReadKeyRecord(KeyRecord& out, bool wait) override;
+    bool PeekKeyRecord(KeyRecord& out) override;
+    void FlushKeys() override;
+
+    void Suspend() override;
+    void Resume() override;
+    void Close() override;
+
+private:
+    void EnterScreen();
+    void PrepareRestoreText();
+    void InstallSignals();
+    void RemoveSignals();
+    void DetectKitty();
+    void QuerySize();
+    // Reads what input there is (waiting up to timeoutMs, -1 for ever) and decodes it.
+    void Pump(int timeoutMs);
+    void HandleResize();
+    void FullRepaint();
+    void ShowTooSmall(int neededLines);
+    void EmitCell(int row, int col, const Cell& cell);
+    void MoveTo(int row, int col);
+    void PlaceCursor();
+    void Send();
+    void DropShiftReportsInPromptMode();
+
+    RealTerminalOptions options_;
+    KeyDecoder decoder_;
+    std::deque<KeyRecord> keys_;
+    Cell wanted_[kMaxScreenLines][kScreenColumns];
+    Cell sent_[kMaxScreenLines][kScreenColumns];
+    std::string out_;
+    struct termios saved_ {};
+    struct termios raw_ {};
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    int lines_ = kMinScreenLines;
+    int requestedLines_ = kMinScreenLines;
+    int rows_ = 0;
+    int cols_ = 0;
+    int cursorRow_ = 0;
+    int cursorCol_ = 0;
+    int cursorShape_ = kCursorHidden;
+    int termRow_ = -1;  // where the terminal's cursor is; -1 unknown
+    int termCol_ = -1;
+    int termAttr_ = -1;
+    bool tooSmall_ = false;
+    bool linesSet_ = false;
+    bool kitty_ = false;
+    bool open_ = false;
+    bool suspended_ = false;
+    bool keyboardOpen_ = false;
+    KeyboardMode mode_ = KeyboardMode::kCommand;
+};
+
+bool RealTerminal::Open() {
+    if (!isatty(options_.inFd) || !isatty(options_.outFd)) return false;
+    if (tcgetattr(options_.inFd, &saved_) != 0) return false;
+    int fds[2];
+    if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+
+    raw_ = saved_;
+    raw_.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
+                              IXOFF);
+    raw_.c_oflag &= ~tcflag_t(OPOST);
+    raw_.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw_.c_cflag &= ~tcflag_t(CSIZE | PARENB);
+    raw_.c_cflag |= CS8;
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+
+    PrepareRestoreText();
+    if (options_.installSignals) InstallSignals();
+    tcsetattr(options_.inFd, TCSANOW, &raw_);
+    open_ = true;
+    gSignals.active = 1;
+    EnterScreen();
+    const char* kittyEnv = std::getenv("VPK_KITTY_KEYS");
+    if (options_.detectKitty && !(kittyEnv && std::strcmp(kittyEnv, "0") == 0)) DetectKitty();
+    QuerySize();
+    return true;
+}
+
+void RealTerminal::PrepareRestoreText() {
+    std::string text = kitty_ ? kKittyPop : "";
+    text += kLeaveSequence;
+    gSignals.active = 0;
+    gSignals.fd = options_.outFd;
+    gSignals.termiosFd = options_.inFd;
+    gSignals.saved = saved_;
+    gSignals.length = std::min(text.size(), sizeof gSignals.text);
+    std::memcpy(gSignals.text, text.data(), gSignals.length);
+    if (open_ && !suspended_) gSignals.active = 1;
+}
+
+void RealTerminal::InstallSignals() {
+    gSignals.wakeWrite = wakeWrite_;
+    struct sigaction action {};
+    action.sa_handler = RestoreSignalHandler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (int i = 0; i < kRestoreSignalCount; ++i) {
+        sigaction(kRestoreSignals[i], &action, &gSignals.previous[i]);
+    }
+    struct sigaction winch {};
+    winch.sa_handler = WinchHandler;
+    sigemptyset(&winch.sa_mask);
+    winch.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &winch, &gSignals.previousWinch);
+    if (!gSignals.atexitRegistered) {
+        std::atexit(RestoreAtExit);
+        gSignals.atexitRegistered = true;
+    }
+}
+
+void RealTerminal::RemoveSignals() {
+    if (!options_.installSignals) return;
+    for (int i = 0; i < kRestoreSignalCount; ++i) {
+        sigaction(kRestoreSignals[i], &gSignals.previous[i], nullptr);
+    }
+    sigaction(SIGWINCH, &gSignals.previousWinch, nullptr);
+    gSignals.wakeWrite = -1;
+}
+
+void RealTerminal::EnterScreen() {
+    out_ += kEnterSequence;
+    if (kitty_) out_ += kKittyPush;
+    termRow_ = termCol_ = termAttr_ = -1;
+    Send();
+}
+
+void RealTerminal::DetectKitty() {
+    out_ += "\x1b[?u\x1b[c";
+    Send();
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kKittyDetectTimeoutMs);
+    while (!decoder_.deviceAttributesSeen) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        end - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) break;
+        Pump(int(left));
+    }
+    if (decoder_.kittyReplySeen) {
+        kitty_ = true;
+        decoder_.SetKitty(true);
+        out_ += kKittyPush;
+        Send();
+        PrepareRestoreText();
+    }
+}
+
+void RealTerminal::QuerySize() {
+    struct winsize ws {};
+    if (ioctl(options_.outFd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows_ = ws.ws_row;
+        cols_ = ws.ws_col;
+    } else {
+        rows_ = kMinScreenLines;
+        cols_ = kScreenColumns;
+    }
+}
+
+int RealTerminal::SetLines(int requested) {
+    requestedLines_ = requested;
+    for (;;) {
+        QuerySize();
+        int lines = ChooseLineCount(requested, rows_, cols_);
+        if (lines > 0) {
+            std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+            if (linesSet_ && lines == lines_ && !tooSmall_) return lines_;
+            lines_ = lines;
+            linesSet_ = true;
+            tooSmall_ = false;
+            FullRepaint();
+            return lines_;
+        }
+        {
+            std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+            tooSmall_ = true;
+            ShowTooSmall(kMinScreenLines);
+        }
+        // Wait for a resize; Ctrl+C gives up.
+        struct pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+        if (poll(fds, 2, 1000) > 0) {
+            if (fds[1].revents & POLLIN) {
+                char drain[64];
+                while (read(wakeRead_, drain, sizeof drain) > 0) {
+                }
+            }
+            if (fds[0].revents & POLLIN) {
+                char buffer[256];
+                ssize_t n = read(options_.inFd, buffer, sizeof buffer);
+                if (n > 0 && std::memchr(buffer, 0x03, size_t(n))) {
+                    Close();
+                    std::exit(1);
+                }
+            }
+        }
+    }
+}
+
+void RealTerminal::ShowTooSmall(int neededLines) {
+    out_ += "\x1b[0m\x1b[2J";
+    std::string message = TooSmallMessage(neededLines, rows_, cols_);
+    int width = cols_ > 2 ? cols_ - 2 : 1;
+    int row = 0;
+    size_t pos = 0;
+    while (pos < message.size() && row < rows_) {
+        size_t length = std::min(message.size() - pos, size_t(width));
+        if (pos + length < message.size()) {
+            size_t blank = message.rfind(' ', pos + length);
+            if (blank != std::string::npos && blank > pos) length = blank - pos;
+        }
+        out_ += "\x1b[";
+        AppendNumber(out_, row + 1);
+        out_ += ";1H";
+        out_.append(message, pos, length);
+        pos += length;
+        while (pos < message.size() && message[pos] == ' ') ++pos;
+        ++row;
+    }
+    for (auto& r : sent_) {
+        for (Cell& c : r) c.ch = kUnsentCell;
+    }
+    termRow_ = termCol_ = termAttr_ = -1;
+    Send();
+}
+
+void RealTerminal::FullRepaint() {
+    out_ += "\x1b[0m\x1b[2J";
+    for (auto& row : sent_) {
+        for (Cell& c : row) c.ch = kUnsentCell;
+    }
+    termRow_ = termCol_ = termAttr_ = -1;
+    for (int row = 0; row < lines_; ++row) {
+        for (int col = 0; col < kScreenColumns; ++col) EmitCell(row, col, wanted_[row][col]);
+    }
+    PlaceCursor();
+    Send();
+}
+
+void RealTerminal::MoveTo(int row, int col) {
+    if (termRow_ == row && termCol_ == col) return;
+    out_ += "\x1b[";
+    AppendNumber(out_, row + 1);
+    out_ += ';';
+    AppendNumber(out_, col + 1);
+    out_ += 'H';
+    termRow_ = row;
+    termCol_ = col;
+}
+
+void RealTerminal::EmitCell(int row, int col, const Cell& cell) {
+    MoveTo(row, col);
+    if (termAttr_ != cell.attr) {
+        out_ += AttributeSgr(cell.attr);
+        termAttr_ = cell.attr;
+    }
+    char32_t ch = cell.ch;
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
+        ch = ch == 0 ? U' ' : kReplacementChar;
+    } else if (TerminalCharWidth(ch) != 1) {
+        ch = kReplacementChar;
+    }
+    AppendUtf8(out_, ch);
+    sent_[row][col] = cell;
+    // Without auto-wrap the cursor stays on the last column after writing there.
+    termCol_ = col + 1 < kScreenColumns ? col + 1 : -1;
+}
+
+void RealTerminal::PlaceCursor() {
+    if (cursorShape_ != kCursorHidden && cursorRow_ < lines_) MoveTo(cursorRow_, cursorCol_);
+}
+
+void RealTerminal::Send() {
+    if (out_.empty()) return;
+    WriteAll(options_.outFd, out_.data(), out_.size());
+    out_.clear();
+}
+
+void RealTerminal::WriteCells(int row, int col, const Cell* cells, int count) {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (row < 0 || row >= kMaxScreenLines || col < 0) return;
+    count = std::min(count, kScreenColumns - col);
+    bool show = !tooSmall_ && !suspended_ && open_ && row < lines_;
+    for (int i = 0; i < count; ++i) {
+        wanted_[row][col + i] = cells[i];
+        if (show && !(sent_[row][col + i] == cells[i])) EmitCell(row, col + i, cells[i]);
+    }
+    if (!out_.empty()) {
+        PlaceCursor();
+        Send();
+    }
+}
+
+void RealTerminal::ReadCells(int row, int col, Cell* cells, int count) {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (row < 0 || row >= kMaxScreenLines || col < 0) return;
+    count = std::min(count, kScreenColumns - col);
+    for (int i = 0; i < count; ++i) cells[i] = wanted_[row][col + i];
+}
+
+void RealTerminal::SetCursorPos(int row, int col) {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    cursorRow_ = row;
+    cursorCol_ = col;
+    if (!open_ || suspended_ || tooSmall_) return;
+    PlaceCursor();
+    Send();
+}
+
+void RealTerminal::SetCursorShape(int shape) {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    cursorShape_ = shape;
+    if (!open_ || suspended_) return;
+    if (shape == kCursorHidden) {
+        out_ += "\x1b[?25l";
+    } else {
+        out_ += shape == kCursorBlock ? "\x1b[1 q" : "\x1b[3 q";
+        termRow_ = -1;
+        PlaceCursor();
+        out_ += "\x1b[?25h";
+    }
+    Send();
+}
+
+void RealTerminal::Beep() {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (!open_ || suspended_) return;
+    out_ += '\a';
+    Send();
+}
+
+LocalDateTime RealTerminal::Now() {
+    std::time_t now = std::time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+void RealTerminal::Pump(int timeoutMs) {
+    struct pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    int ready = poll(fds, 2, timeoutMs);
+    if (ready <= 0) return;
+    if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (read(wakeRead_, drain, sizeof drain) > 0) {
+        }
+        HandleResize();
+    }
+    if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
+    std::vector<KeyRecord> decoded;
+    char buffer[4096];
+    ssize_t n = read(options_.inFd, buffer, sizeof buffer);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+        // The terminal went away: end as a hang-up does.
+        raise(SIGHUP);
+        return;
+    }
+    if (n > 0) decoder_.Feed(std::string_view(buffer, size_t(n)), decoded);
+    // The rest of an escape sequence follows at once; a lone ESC is the Esc key.
+    while (decoder_.HasPending()) {
+        struct pollfd in = {options_.inFd, POLLIN, 0};
+        if (poll(&in, 1, options_.escapeTimeoutMs) <= 0) {
+            decoder_.Flush(decoded);
+            break;
+        }
+        n = read(options_.inFd, buffer, sizeof buffer);
+        if (n <= 0) {
+            decoder_.Flush(decoded);
+            break;
+        }
+        decoder_.Feed(std::string_view(buffer, size_t(n)), decoded);
+    }
+    for (const KeyRecord& key : decoded) keys_.push_back(key);
+}
+
+void RealTerminal::HandleResize() {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (!open_ || suspended_) return;
+    QuerySize();
+    if (rows_ < lines_ || cols_ < kScreenColumns) {
+        tooSmall_ = true;
+        ShowTooSmall(lines_);
+    } else {
+        tooSmall_ = false;
+        FullRepaint();
+    }
+}
+
+void RealTerminal::DropShiftReportsInPromptMode() {
+    if (mode_ != KeyboardMode::kPrompt) return;
+    while (!keys_.empty() && IsShiftReport(keys_.front())) keys_.pop_front();
+}
+
+bool RealTerminal::ReadKeyRecord(KeyRecord& out, bool wait) {
+    bool polled = false;
+    for (;;) {
+        DropShiftReportsInPromptMode();
+        if (!keys_.empty()) {
+            out = keys_.front();
+            keys_.pop_front();
+            return true;
+        }
+        if (!open_) return false;
+        if (!wait) {
+            if (polled) return false;
+            polled = true;
+            Pump(0);
+            continue;
+        }
+        Pump(-1);
+    }
+}
+
+bool RealTerminal::PeekKeyRecord(KeyRecord& out) {
+    if (open_) Pump(0);
+    DropShiftReportsInPromptMode();
+    if (keys_.empty()) return false;
+    out = keys_.front();
+    return true;
+}
+
+void RealTerminal::FlushKeys() {
+    if (open_) Pump(0);
+    keys_.clear();
+}
+
+void RealTerminal::Suspend() {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (!open_ || suspended_) return;
+    if (kitty_) out_ += kKittyPop;
+    out_ += kLeaveSequence;
+    Send();
+    tcsetattr(options_.inFd, TCSANOW, &saved_);
+    suspended_ = true;
+    gSignals.active = 0;
+}
+
+void RealTerminal::Resume() {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (!open_ || !suspended_) return;
+    tcsetattr(options_.inFd, TCSANOW, &raw_);
+    suspended_ = false;
+    gSignals.active = 1;
+    EnterScreen();
+    int shape = cursorShape_;
+    cursorShape_ = kCursorHidden;
+    QuerySize();
+    if (rows_ < lines_ || cols_ < kScreenColumns) {
+        tooSmall_ = true;
+        ShowTooSmall(lines_);
+    } else {
+        tooSmall_ = false;
+        FullRepaint();
+    }
+    SetCursorShape(shape);
+}
+
+void RealTerminal::Close() {
+    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    if (!open_) return;
+    if (!suspended_) {
+        if (kitty_) out_ += kKittyPop;
+        out_ += kLeaveSequence;
+        Send();
+        tcsetattr(options_.inFd, TCSANOW, &saved_);
+    }
+    gSignals.active = 0;
+    RemoveSignals();
+    close(wakeRead_);
+    close(wakeWrite_);
+    wakeRead_ = wakeWrite_ = -1;
+    open_ = false;
+}
+
+}  // namespace
+
+int TerminalCharWidth(char32_t cp) {
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return 0;
+    if (InRanges(cp, kZeroWidth, sizeof kZeroWidth / sizeof kZeroWidth[0])) return 0;
+    if (InRanges(cp, kWide, sizeof kWide / sizeof kWide[0])) return 2;
+    return 1;
+}
+
+std::string AttributeSgr(uint8_t attr) {
+    int fg = attr & 0x0F;
+    int bg = attr >> 4;
+    std::string sgr = "\x1b[";
+    AppendNumber(sgr, (fg & 8 ? 90 : 30) + PcToAnsi(fg & 7));
+    sgr += ';';
+    AppendNumber(sgr, (bg & 8 ? 100 : 40) + PcToAnsi(bg & 7));
+    sgr += 'm';
+    return sgr;
+}
+
+std::unique_ptr<TerminalBackend> OpenRealTerminalWith(const RealTerminalOptions& options) {
+    auto terminal = std::make_unique<RealTerminal>(options);
+    if (!terminal->Open()) return nullptr;
+    return terminal;
+}
+
+std::unique_ptr<TerminalBackend> OpenRealTerminal() {
+    return OpenRealTerminalWith(RealTerminalOptions{});
+}
+
+void RestoreTerminalForFault() {
+    if (!gSignals.active) return;
+    gSignals.active = 0;
+    ssize_t ignored = write(gSignals.fd, gSignals.text, gSignals.length);
+    (void)ignored;
+    tcsetattr(gSignals.termiosFd, TCSANOW, &gSignals.saved);
+}

@@ -1,0 +1,59 @@
+// The backend in use, the output lock and the line-count rule.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/terminal.h"
+
+namespace {
+
+struct TerminalGlobals {
+    std::unique_ptr<TerminalBackend> backend;
+    std::recursive_mutex outputMutex;
+};
+
+TerminalGlobals gTerminal;
+
+}  // namespace
+
+TerminalBackend* ActiveTerminal() { return gTerminal.backend.get(); }
+
+void InstallTerminal(std::unique_ptr<TerminalBackend> backend) {
+    std::lock_guard<std::recursive_mutex> lock(gTerminal.outputMutex);
+    if (gTerminal.backend) gTerminal.backend->Close();
+    gTerminal.backend = std::move(backend);
+}
+
+void RemoveTerminal() { InstallTerminal(nullptr); }
+
+TerminalBackend& Terminal() {
+    if (!gTerminal.backend) {
+        std::unique_ptr<TerminalBackend> real = OpenRealTerminal();
+        if (!real) {
+            std::fputs("This program needs a terminal (standard input and output).\n", stderr);
+            std::exit(1);
+        }
+        InstallTerminal(std::move(real));
+    }
+    return *gTerminal.backend;
+}
+
+std::recursive_mutex& TerminalOutputMutex() { return gTerminal.outputMutex; }
+
+int ChooseLineCount(int requested, int rows, int cols) {
+    if (cols < kScreenColumns || rows < kMinScreenLines) return 0;
+    if (requested < kMinScreenLines) requested = kMinScreenLines;
+    if (requested > kMaxScreenLines) requested = kMaxScreenLines;
+    if (requested <= rows) return requested;
+    int best = kMinScreenLines;
+    for (int lines : kScreenLineChoices) {
+        if (lines <= rows) best = lines;
+    }
+    return best;
+}
+
+std::string TooSmallMessage(int neededLines, int rows, int cols) {
+    return "The window is too small: it needs 80 x " + std::to_string(neededLines) +
+           " characters, it has " + std::to_string(cols) + " x " + std::to_string(rows) +
+           ". Please make it larger.";
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Walking directory trees quickly. A directory is opened relative to the handle of its parent
+// (never through a link), its entries are read in large batches and each entry is examined
+// relative to the open directory, so a walk pays no path lookups. A walk stays on one file
+// system by comparing `Device()` of a child with the device it started on.
+//
+// Entries carry the same attributes, sizes and packed dates as FindFirst/FindNext report;
+// "." and ".." and names holding a backslash are left out, as there.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/errors.h"
+#include "platform/fs.h"
+
+enum class WalkDetail {
+    kDirectoriesOnly,  // directories only: other entries are skipped by their type, never statted
+    kEverything,       // every entry, with its status
+};
+
+struct WalkEntry {
+    uint32_t nameOffset = 0;  // into WalkDirectory::Names()
+    uint32_t nameLength = 0;
+    FileStatus status;
+    bool IsDirectory() const { return status.attributes & kAttrDirectory; }
+};
+
+class WalkDirectory {
+public:
+    WalkDirectory() = default;
+    ~WalkDirectory();
+    WalkDirectory(WalkDirectory&& other) noexcept;
+    WalkDirectory& operator=(WalkDirectory&& other) noexcept;
+    WalkDirectory(const WalkDirectory&) = delete;
+    WalkDirectory& operator=(const WalkDirectory&) = delete;
+
+    // A drive-form directory path ("C:\WORK"), translated through the drive table.
+    ErrorCode Open(std::string_view drivePath);
+    // An entry of an open directory; a link or a non-directory gives 3.
+    ErrorCode OpenChild(const WalkDirectory& parent, std::string_view name);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    uint64_t Device() const { return device_; }
+
+    // Reads all entries of the directory into `out` (replacing its contents). Names stay valid
+    // until the next ReadEntries on this object.
+    ErrorCode ReadEntries(WalkDetail detail, std::vector<WalkEntry>& out);
+    std::string_view NameOf(const WalkEntry& entry) const {
+        return std::string_view(names_.data() + entry.nameOffset, entry.nameLength);
+    }
+
+private:
+    int fd_ = -1;
+    uint64_t device_ = 0;
+    int store_ = 0;         // how hidden/system/archive bits are kept on this file system
+    std::string hostPath_;  // with a trailing "/", for stores that need whole paths
+    std::vector<char> names_;
+};
