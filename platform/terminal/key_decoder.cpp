@@ -62,8 +62,8 @@ struct CursorScans {
     uint8_t alt;
 };
 constexpr CursorScans kCursorScans[] = {
-    {kScanHome, 0x77, 0x97}, {kScanUp, 0x8D, 0x98},  {kScanPgUp, 0x84, 0x99},
-    {kScanLeft, 0x73, 0x9B}, {kScanCenter, 0x8F, 0}, {kScanRight, 0x74, 0x9D},
+    {kScanHome, 0x77, 0x97}, {kScanUp, 0x8D, 0x98},   {kScanPgUp, 0x84, 0x99},
+    {kScanLeft, 0x73, 0x9B}, {kScanCenter, 0x8F, 0},  {kScanRight, 0x74, 0x9D},
     {kScanEnd, 0x75, 0x9F},  {kScanDown, 0x91, 0xA0}, {kScanPgDn, 0x76, 0xA1},
     {kScanIns, 0x92, 0xA2},  {kScanDel, 0x93, 0xA3},
 };
@@ -91,12 +91,16 @@ KeyRecord FunctionKey(int number, const Mods& m) {
     r.shift = Flags(m);
     if (number <= 10) {
         int i = number - 1;
-        r.scan = uint8_t(m.alt ? kScanAltF1 + i
-                               : m.ctrl ? kScanCtrlF1 + i : m.shift ? kScanShiftF1 + i : kScanF1 + i);
+        r.scan = uint8_t(m.alt     ? kScanAltF1 + i
+                         : m.ctrl  ? kScanCtrlF1 + i
+                         : m.shift ? kScanShiftF1 + i
+                                   : kScanF1 + i);
     } else {
         int i = number - 11;
-        r.scan = uint8_t(m.alt ? kScanAltF11 + i
-                               : m.ctrl ? kScanCtrlF11 + i : m.shift ? kScanShiftF11 + i : kScanF11 + i);
+        r.scan = uint8_t(m.alt     ? kScanAltF11 + i
+                         : m.ctrl  ? kScanCtrlF11 + i
+                         : m.shift ? kScanShiftF11 + i
+                                   : kScanF11 + i);
     }
     return r;
 }
@@ -107,22 +111,22 @@ KeyRecord EditingKey(EditKey key, const Mods& m) {
     KeyRecord r;
     r.shift = Flags(m);
     switch (key) {
-    case EditKey::kEnter:
-        r.scan = kScanEnter;
-        r.ch = m.alt ? 0 : m.ctrl ? 0x0A : 13;
-        break;
-    case EditKey::kTab:
-        r.scan = m.alt ? 0xA5 : m.ctrl ? 0x94 : kScanTab;
-        r.ch = (m.alt || m.ctrl || m.shift) ? 0 : 9;
-        break;
-    case EditKey::kBackspace:
-        r.scan = kScanBackspace;
-        r.ch = m.alt ? 0 : m.ctrl ? 0x7F : 8;
-        break;
-    case EditKey::kEsc:
-        r.scan = kScanEsc;
-        r.ch = m.alt ? 0 : 27;
-        break;
+        case EditKey::kEnter:
+            r.scan = kScanEnter;
+            r.ch = m.alt ? 0 : m.ctrl ? 0x0A : 13;
+            break;
+        case EditKey::kTab:
+            r.scan = m.alt ? 0xA5 : m.ctrl ? 0x94 : kScanTab;
+            r.ch = (m.alt || m.ctrl || m.shift) ? 0 : 9;
+            break;
+        case EditKey::kBackspace:
+            r.scan = kScanBackspace;
+            r.ch = m.alt ? 0 : m.ctrl ? 0x7F : 8;
+            break;
+        case EditKey::kEsc:
+            r.scan = kScanEsc;
+            r.ch = m.alt ? 0 : 27;
+            break;
     }
     return r;
 }
@@ -175,16 +179,26 @@ KeyRecord ControlByte(unsigned char b) {
     Mods ctrl;
     ctrl.ctrl = true;
     switch (b) {
-    case 0x7F: return EditingKey(EditKey::kBackspace, none);
-    case 0x09: return EditingKey(EditKey::kTab, none);
-    case 0x0D: return EditingKey(EditKey::kEnter, none);
-    case 0x1B: return EditingKey(EditKey::kEsc, none);
-    case 0x00: return CharKey(' ', ctrl, true);
-    case 0x1C: return CharKey('\\', ctrl, true);
-    case 0x1D: return CharKey(']', ctrl, true);
-    case 0x1E: return CharKey('6', ctrl, true);
-    case 0x1F: return CharKey('-', ctrl, true);
-    default: break;
+        case 0x7F:
+            return EditingKey(EditKey::kBackspace, none);
+        case 0x09:
+            return EditingKey(EditKey::kTab, none);
+        case 0x0D:
+            return EditingKey(EditKey::kEnter, none);
+        case 0x1B:
+            return EditingKey(EditKey::kEsc, none);
+        case 0x00:
+            return CharKey(' ', ctrl, true);
+        case 0x1C:
+            return CharKey('\\', ctrl, true);
+        case 0x1D:
+            return CharKey(']', ctrl, true);
+        case 0x1E:
+            return CharKey('6', ctrl, true);
+        case 0x1F:
+            return CharKey('-', ctrl, true);
+        default:
+            break;
     }
     KeyRecord r = CharKey(char32_t('a' + b - 1), ctrl, true);  // 0x01-0x1A, 0x08 Ctrl+H too
     r.codePoint = 0;
@@ -238,13 +252,28 @@ int Param(const std::vector<std::vector<int>>& params, size_t field, size_t sub,
 // The key of "CSI n ~".
 bool TildeKey(int n, Mods m, KeyRecord& out) {
     switch (n) {
-    case 1: case 7: out = CursorKey(kScanHome, m); return true;
-    case 2: out = CursorKey(kScanIns, m); return true;
-    case 3: out = CursorKey(kScanDel, m); return true;
-    case 4: case 8: out = CursorKey(kScanEnd, m); return true;
-    case 5: out = CursorKey(kScanPgUp, m); return true;
-    case 6: out = CursorKey(kScanPgDn, m); return true;
-    default: break;
+        case 1:
+        case 7:
+            out = CursorKey(kScanHome, m);
+            return true;
+        case 2:
+            out = CursorKey(kScanIns, m);
+            return true;
+        case 3:
+            out = CursorKey(kScanDel, m);
+            return true;
+        case 4:
+        case 8:
+            out = CursorKey(kScanEnd, m);
+            return true;
+        case 5:
+            out = CursorKey(kScanPgUp, m);
+            return true;
+        case 6:
+            out = CursorKey(kScanPgDn, m);
+            return true;
+        default:
+            break;
     }
     constexpr int kFKeys[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
     for (int i = 0; i < 12; ++i) {
@@ -268,24 +297,47 @@ bool TildeKey(int n, Mods m, KeyRecord& out) {
 // The key of a letter final (CSI A, SS3 P, ...).
 bool LetterKey(char final, const Mods& m, KeyRecord& out) {
     switch (final) {
-    case 'A': out = CursorKey(kScanUp, m); return true;
-    case 'B': out = CursorKey(kScanDown, m); return true;
-    case 'C': out = CursorKey(kScanRight, m); return true;
-    case 'D': out = CursorKey(kScanLeft, m); return true;
-    case 'H': out = CursorKey(kScanHome, m); return true;
-    case 'F': out = CursorKey(kScanEnd, m); return true;
-    case 'E': out = CursorKey(kScanCenter, m); return true;
-    case 'P': out = FunctionKey(1, m); return true;
-    case 'Q': out = FunctionKey(2, m); return true;
-    case 'R': out = FunctionKey(3, m); return true;
-    case 'S': out = FunctionKey(4, m); return true;
-    default: return false;
+        case 'A':
+            out = CursorKey(kScanUp, m);
+            return true;
+        case 'B':
+            out = CursorKey(kScanDown, m);
+            return true;
+        case 'C':
+            out = CursorKey(kScanRight, m);
+            return true;
+        case 'D':
+            out = CursorKey(kScanLeft, m);
+            return true;
+        case 'H':
+            out = CursorKey(kScanHome, m);
+            return true;
+        case 'F':
+            out = CursorKey(kScanEnd, m);
+            return true;
+        case 'E':
+            out = CursorKey(kScanCenter, m);
+            return true;
+        case 'P':
+            out = FunctionKey(1, m);
+            return true;
+        case 'Q':
+            out = FunctionKey(2, m);
+            return true;
+        case 'R':
+            out = FunctionKey(3, m);
+            return true;
+        case 'S':
+            out = FunctionKey(4, m);
+            return true;
+        default:
+            return false;
     }
 }
 
 // Kitty's internal modifier bits.
-constexpr uint16_t kHeldLeftShift = 1, kHeldRightShift = 2, kHeldLeftCtrl = 4,
-                   kHeldRightCtrl = 8, kHeldLeftAlt = 16, kHeldRightAlt = 32;
+constexpr uint16_t kHeldLeftShift = 1, kHeldRightShift = 2, kHeldLeftCtrl = 4, kHeldRightCtrl = 8,
+                   kHeldLeftAlt = 16, kHeldRightAlt = 32;
 
 uint16_t HeldFlags(uint16_t held) {
     uint16_t flags = 0;
@@ -410,7 +462,7 @@ size_t KeyDecoder::DecodeCsi(size_t start, bool final, bool alt, std::vector<Key
     size_t paramsEnd = i;
     while (i < p.size() && p[i] >= 0x20 && p[i] <= 0x2F) ++i;
     if (i >= p.size()) {
-        (void)final;
+        (void) final;
         return 0;
     }
     char fin = p[i];
@@ -475,7 +527,7 @@ size_t KeyDecoder::DecodeSs3(size_t start, bool final, bool alt, std::vector<Key
     size_t i = start;
     while (i < p.size() && p[i] >= '0' && p[i] <= '9') ++i;
     if (i >= p.size()) {
-        (void)final;
+        (void) final;
         return 0;
     }
     int modValue = 1;
@@ -511,13 +563,26 @@ void KeyDecoder::KittyKey(const std::vector<std::vector<int>>& params,
 
     uint16_t bit = 0;
     switch (code) {
-    case 57441: bit = kHeldLeftShift; break;
-    case 57447: bit = kHeldRightShift; break;
-    case 57442: bit = kHeldLeftCtrl; break;
-    case 57448: bit = kHeldRightCtrl; break;
-    case 57443: bit = kHeldLeftAlt; break;
-    case 57449: bit = kHeldRightAlt; break;
-    default: break;
+        case 57441:
+            bit = kHeldLeftShift;
+            break;
+        case 57447:
+            bit = kHeldRightShift;
+            break;
+        case 57442:
+            bit = kHeldLeftCtrl;
+            break;
+        case 57448:
+            bit = kHeldRightCtrl;
+            break;
+        case 57443:
+            bit = kHeldLeftAlt;
+            break;
+        case 57449:
+            bit = kHeldRightAlt;
+            break;
+        default:
+            break;
     }
     if (bit) {
         if (event == 2) return;  // a held modifier repeats
@@ -526,7 +591,8 @@ void KeyDecoder::KittyKey(const std::vector<std::vector<int>>& params,
         else
             held_ |= bit;
         KeyRecord report;
-        report.shift = HeldFlags(held_) | (m.caps ? kShiftCapsLock : 0) | (m.num ? kShiftNumLock : 0);
+        report.shift =
+            HeldFlags(held_) | (m.caps ? kShiftCapsLock : 0) | (m.num ? kShiftNumLock : 0);
         out.push_back(report);
         return;
     }
@@ -539,22 +605,55 @@ void KeyDecoder::KittyKey(const std::vector<std::vector<int>>& params,
     if (!m.shift) held_ &= uint16_t(~(kHeldLeftShift | kHeldRightShift));
 
     switch (code) {
-    case 13: case 57414: out.push_back(EditingKey(EditKey::kEnter, m)); return;
-    case 9: out.push_back(EditingKey(EditKey::kTab, m)); return;
-    case 127: case 8: out.push_back(EditingKey(EditKey::kBackspace, m)); return;
-    case 27: out.push_back(EditingKey(EditKey::kEsc, m)); return;
-    case 57417: out.push_back(CursorKey(kScanLeft, m)); return;
-    case 57418: out.push_back(CursorKey(kScanRight, m)); return;
-    case 57419: out.push_back(CursorKey(kScanUp, m)); return;
-    case 57420: out.push_back(CursorKey(kScanDown, m)); return;
-    case 57421: out.push_back(CursorKey(kScanPgUp, m)); return;
-    case 57422: out.push_back(CursorKey(kScanPgDn, m)); return;
-    case 57423: out.push_back(CursorKey(kScanHome, m)); return;
-    case 57424: out.push_back(CursorKey(kScanEnd, m)); return;
-    case 57425: out.push_back(CursorKey(kScanIns, m)); return;
-    case 57426: out.push_back(CursorKey(kScanDel, m)); return;
-    case 57427: out.push_back(CursorKey(kScanCenter, m)); return;
-    default: break;
+        case 13:
+        case 57414:
+            out.push_back(EditingKey(EditKey::kEnter, m));
+            return;
+        case 9:
+            out.push_back(EditingKey(EditKey::kTab, m));
+            return;
+        case 127:
+        case 8:
+            out.push_back(EditingKey(EditKey::kBackspace, m));
+            return;
+        case 27:
+            out.push_back(EditingKey(EditKey::kEsc, m));
+            return;
+        case 57417:
+            out.push_back(CursorKey(kScanLeft, m));
+            return;
+        case 57418:
+            out.push_back(CursorKey(kScanRight, m));
+            return;
+        case 57419:
+            out.push_back(CursorKey(kScanUp, m));
+            return;
+        case 57420:
+            out.push_back(CursorKey(kScanDown, m));
+            return;
+        case 57421:
+            out.push_back(CursorKey(kScanPgUp, m));
+            return;
+        case 57422:
+            out.push_back(CursorKey(kScanPgDn, m));
+            return;
+        case 57423:
+            out.push_back(CursorKey(kScanHome, m));
+            return;
+        case 57424:
+            out.push_back(CursorKey(kScanEnd, m));
+            return;
+        case 57425:
+            out.push_back(CursorKey(kScanIns, m));
+            return;
+        case 57426:
+            out.push_back(CursorKey(kScanDel, m));
+            return;
+        case 57427:
+            out.push_back(CursorKey(kScanCenter, m));
+            return;
+        default:
+            break;
     }
     if (code >= 57399 && code <= 57416) {
         static constexpr char kKeypad[] = "0123456789./*-+\r=,";

@@ -17,7 +17,7 @@
 #include "platform/terminal.h"
 
 class KeyDecoder {
-public:
+  public:
     // Kitty mode: the terminal reports key events with the kitty protocol.
     void SetKitty(bool on) { kitty_ = on; }
     bool Kitty() const { return kitty_; }
@@ -35,7 +35,7 @@ public:
     int kittyFlags = 0;
     bool deviceAttributesSeen = false;
 
-private:
+  private:
     // Decodes one item at the start of pending_ from `pos`; returns the bytes used, or 0 when
     // the item is unfinished and `final` is false.
     size_t DecodeOne(size_t pos, bool final, std::vector<KeyRecord>& out);

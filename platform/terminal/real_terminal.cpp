@@ -32,7 +32,7 @@ constexpr const char* kKittyPop = "\x1b[<u";
 constexpr const char* kEnterSequence = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J";
 constexpr const char* kLeaveSequence = "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 
-constexpr int kRestoreSignals[] = {SIGTERM, SIGINT,  SIGHUP, SIGQUIT, SIGSEGV,
+constexpr int kRestoreSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV,
                                    SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 constexpr int kRestoreSignalCount = sizeof kRestoreSignals / sizeof kRestoreSignals[0];
 
@@ -67,7 +67,9 @@ void WinchHandler(int) {
     errno = saved;
 }
 
-void RestoreAtExit() { RestoreTerminalForFault(); }
+void RestoreAtExit() {
+    RestoreTerminalForFault();
+}
 
 void WriteAll(int fd, const char* data, size_t length) {
     while (length > 0) {
@@ -97,16 +99,18 @@ void AppendNumber(std::string& out, int n) {
     while (length > 0) out += buffer[--length];
 }
 
-int PcToAnsi(int colour) { return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2); }
+int PcToAnsi(int colour) {
+    return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2);
+}
 
 struct Range {
     char32_t first;
     char32_t last;
 };
 constexpr Range kZeroWidth[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A}, {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
+    {0x0300, 0x036F}, {0x0483, 0x0489},   {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
+    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A},   {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
+    {0x200B, 0x200F}, {0x202A, 0x202E},   {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
     {0xFE20, 0xFE2F}, {0xE0000, 0xE0FFF},
 };
 constexpr Range kWide[] = {
@@ -136,7 +140,7 @@ bool InRanges(char32_t cp, const Range* ranges, size_t count) {
 }
 
 class RealTerminal : public TerminalBackend {
-public:
+  public:
     explicit RealTerminal(const RealTerminalOptions& options) : options_(options) {
         decoder_.SetKitty(false);
         for (auto& row : sent_) {
@@ -168,7 +172,7 @@ public:
     void Resume() override;
     void Close() override;
 
-private:
+  private:
     void EnterScreen();
     void PrepareRestoreText();
     void InstallSignals();
@@ -224,8 +228,8 @@ bool RealTerminal::Open() {
     wakeWrite_ = fds[1];
 
     raw_ = saved_;
-    raw_.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                              IXOFF);
+    raw_.c_iflag &=
+        ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
     raw_.c_oflag &= ~tcflag_t(OPOST);
     raw_.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw_.c_cflag &= ~tcflag_t(CSIZE | PARENB);

@@ -9,9 +9,9 @@
 struct RealTerminalOptions {
     int inFd = 0;
     int outFd = 1;
-    bool detectKitty = true;      // ask the terminal for the kitty keyboard protocol
-    bool installSignals = true;   // restore-on-signal handlers and SIGWINCH
-    int escapeTimeoutMs = 40;     // a lone ESC becomes the Esc key after this
+    bool detectKitty = true;     // ask the terminal for the kitty keyboard protocol
+    bool installSignals = true;  // restore-on-signal handlers and SIGWINCH
+    int escapeTimeoutMs = 40;    // a lone ESC becomes the Esc key after this
 };
 
 std::unique_ptr<TerminalBackend> OpenRealTerminalWith(const RealTerminalOptions& options);

@@ -16,7 +16,9 @@ TerminalGlobals gTerminal;
 
 }  // namespace
 
-TerminalBackend* ActiveTerminal() { return gTerminal.backend.get(); }
+TerminalBackend* ActiveTerminal() {
+    return gTerminal.backend.get();
+}
 
 void InstallTerminal(std::unique_ptr<TerminalBackend> backend) {
     std::lock_guard<std::recursive_mutex> lock(gTerminal.outputMutex);
@@ -24,7 +26,9 @@ void InstallTerminal(std::unique_ptr<TerminalBackend> backend) {
     gTerminal.backend = std::move(backend);
 }
 
-void RemoveTerminal() { InstallTerminal(nullptr); }
+void RemoveTerminal() {
+    InstallTerminal(nullptr);
+}
 
 TerminalBackend& Terminal() {
     if (!gTerminal.backend) {
@@ -38,7 +42,9 @@ TerminalBackend& Terminal() {
     return *gTerminal.backend;
 }
 
-std::recursive_mutex& TerminalOutputMutex() { return gTerminal.outputMutex; }
+std::recursive_mutex& TerminalOutputMutex() {
+    return gTerminal.outputMutex;
+}
 
 int ChooseLineCount(int requested, int rows, int cols) {
     if (cols < kScreenColumns || rows < kMinScreenLines) return 0;

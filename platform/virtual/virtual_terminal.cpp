@@ -12,8 +12,8 @@ constexpr int kMaxEmptyReads = 1000;
 bool IsCursorScan(int scan) {
     return scan == kScanHome || scan == kScanUp || scan == kScanPgUp || scan == kScanLeft ||
            scan == kScanRight || scan == kScanEnd || scan == kScanDown || scan == kScanPgDn ||
-           scan == kScanIns || scan == kScanDel || (scan >= 0x73 && scan <= 0x77) ||
-           scan == 0x84 || scan == 0x8D || (scan >= 0x91 && scan <= 0x93);
+           scan == kScanIns || scan == kScanDel || (scan >= 0x73 && scan <= 0x77) || scan == 0x84 ||
+           scan == 0x8D || (scan >= 0x91 && scan <= 0x93);
 }
 
 bool IsShiftedAscii(char c) {
@@ -27,7 +27,9 @@ bool IsShiftedAscii(char c) {
 
 }  // namespace
 
-VirtualTerminal::VirtualTerminal(int lines) : lines_(lines) { ClearCells(); }
+VirtualTerminal::VirtualTerminal(int lines) : lines_(lines) {
+    ClearCells();
+}
 
 int VirtualTerminal::SetLines(int requested) {
     int lines = ChooseLineCount(requested, termRows_, termCols_);
@@ -79,8 +81,9 @@ bool VirtualTerminal::ReadKeyRecord(KeyRecord& out, bool wait) {
         return true;
     }
     if (++emptyReads_ > kMaxEmptyReads) {
-        std::fprintf(stderr, "virtual keyboard: the key script ran out %d times in a row; the "
-                             "window loop never ends. Screen:\n%s",
+        std::fprintf(stderr,
+                     "virtual keyboard: the key script ran out %d times in a row; the "
+                     "window loop never ends. Screen:\n%s",
                      kMaxEmptyReads, Dump().c_str());
         std::abort();
     }
@@ -88,22 +91,29 @@ bool VirtualTerminal::ReadKeyRecord(KeyRecord& out, bool wait) {
     return true;
 }
 
-bool VirtualTerminal::PeekKeyRecord(KeyRecord& out) { return NextVisible(false, out); }
+bool VirtualTerminal::PeekKeyRecord(KeyRecord& out) {
+    return NextVisible(false, out);
+}
 
-void VirtualTerminal::FlushKeys() { keys_.clear(); }
+void VirtualTerminal::FlushKeys() {
+    keys_.clear();
+}
 
 std::string VirtualTerminal::Text(int row, int col, int count) const {
     std::string out;
-    for (int i = 0; i < count && col + i < kScreenColumns; ++i) AppendUtf8(out, cells_[row][col + i].ch);
+    for (int i = 0; i < count && col + i < kScreenColumns; ++i)
+        AppendUtf8(out, cells_[row][col + i].ch);
     return out;
 }
 
-std::string VirtualTerminal::RowText(int row) const { return Text(row, 0, kScreenColumns); }
+std::string VirtualTerminal::RowText(int row) const {
+    return Text(row, 0, kScreenColumns);
+}
 
 std::string VirtualTerminal::Dump() const {
     std::string out;
     for (int row = 0; row < lines_; ++row) {
-        char label[8];
+        char label[16];
         std::snprintf(label, sizeof label, "%2d|", row);
         out += label;
         out += RowText(row);
@@ -118,7 +128,9 @@ void VirtualTerminal::ClearCells() {
     }
 }
 
-void VirtualTerminal::PushKeyCode(int keyCode) { keys_.push_back(KeyRecordFromKeyCode(keyCode)); }
+void VirtualTerminal::PushKeyCode(int keyCode) {
+    keys_.push_back(KeyRecordFromKeyCode(keyCode));
+}
 
 void VirtualTerminal::PushKeyCodes(std::initializer_list<int> keyCodes) {
     for (int code : keyCodes) PushKeyCode(code);
@@ -163,16 +175,28 @@ KeyRecord KeyRecordFromKeyCode(int keyCode) {
         r.ch = uint8_t(keyCode);
         r.codePoint = keyCode < 0x80 ? char32_t(keyCode) : Cp437ToUnicode(uint8_t(keyCode));
         switch (keyCode) {
-        case 8: r.scan = kScanBackspace; r.codePoint = 0; break;
-        case 9: r.scan = kScanTab; r.codePoint = 0; break;
-        case 13: r.scan = kScanEnter; r.codePoint = 0; break;
-        case 27: r.scan = kScanEsc; r.codePoint = 0; break;
-        default:
-            if (keyCode < 0x80) {
-                r.scan = ScanCodeOfChar(c);
-                if (IsShiftedAscii(c)) r.shift = kShiftLeft;
-            }
-            break;
+            case 8:
+                r.scan = kScanBackspace;
+                r.codePoint = 0;
+                break;
+            case 9:
+                r.scan = kScanTab;
+                r.codePoint = 0;
+                break;
+            case 13:
+                r.scan = kScanEnter;
+                r.codePoint = 0;
+                break;
+            case 27:
+                r.scan = kScanEsc;
+                r.codePoint = 0;
+                break;
+            default:
+                if (keyCode < 0x80) {
+                    r.scan = ScanCodeOfChar(c);
+                    if (IsShiftedAscii(c)) r.shift = kShiftLeft;
+                }
+                break;
         }
         return r;
     }
@@ -185,9 +209,8 @@ KeyRecord KeyRecordFromKeyCode(int keyCode) {
                    scan == kScanShiftF12 || scan == kScanTab) {
             r.shift = kShiftLeft;
         } else if ((scan >= 0x10 && scan <= 0x35) || (scan >= kScanAltF1 && scan <= 0x83) ||
-                   scan == kScanAltF11 || scan == kScanAltF12 || scan >= 0x97 ||
-                   scan == kScanEsc || scan == kScanBackspace || scan == kScanEnter ||
-                   (scan >= 0x02 && scan <= 0x0D)) {
+                   scan == kScanAltF11 || scan == kScanAltF12 || scan >= 0x97 || scan == kScanEsc ||
+                   scan == kScanBackspace || scan == kScanEnter || (scan >= 0x02 && scan <= 0x0D)) {
             r.shift = kShiftAlt;
         }
         return r;
