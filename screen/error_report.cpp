@@ -141,6 +141,7 @@ void ShowOkCancelHint() {
     const uint8_t frames = gColours.framesColour;
     const uint8_t hot = gColours.hotColour;
     ScreenOutputLock lock;
+    ClearBox(row, kHintSkipPictureColumn, row, kScreenColumns - 1, frames);
     if (gErrors.fileMode) {
         WriteTextUtf8(row, kHintSkipPictureColumn, kEnterPicture, hot);
         WriteTextUtf8(row, kHintSkipColumn, "skip", frames);

@@ -1,0 +1,543 @@
+#include <string>
+#include <vector>
+
+#include "screen/editor/ui_test_fixture.h"
+#include "screen/key_codes.h"
+
+namespace {
+
+// One edit: a field at `column` of row 24 holding `initial`, keys typed (text pieces and key
+// codes, in order), and what comes back.
+struct Step {
+    std::string text;  // typed as characters when not empty
+    int key = 0;       // else this key code
+};
+Step T(std::string text) {
+    return Step{std::move(text), 0};
+}
+Step K(int key) {
+    return Step{"", key};
+}
+
+struct EditCase {
+    const char* name;
+    int column;
+    std::string initial;
+    EditLineOptions options;
+    std::vector<Step> steps;
+    int expectedKey;
+    std::string expectedBuffer;
+    int expectedBeeps;
+};
+
+EditLineOptions Opt(int historyClass, int resultForm = kResultTrimmed, char caseOption = 'x') {
+    EditLineOptions o;
+    o.historyClass = historyClass;
+    o.resultForm = resultForm;
+    o.caseOption = caseOption;
+    return o;
+}
+
+std::string Blanks(int n) {
+    return std::string(n, ' ');
+}
+
+class LineEditorTest : public UiTest {
+  protected:
+    int Run(int column, std::string& buffer, const EditLineOptions& options,
+            const std::vector<Step>& steps) {
+        for (const Step& s : steps) {
+            if (!s.text.empty()) {
+                Type(s.text);
+            } else {
+                Keys({s.key});
+            }
+        }
+        return EditLine(24, column, buffer, options);
+    }
+};
+
+TEST_F(LineEditorTest, EditCases) {
+    const EditCase cases[] = {
+        {"typing into an empty field",
+         10,
+         Blanks(8),
+         Opt(0),
+         {T("abc"), K(kKeyEnter)},
+         kKeyEnter,
+         "abc",
+         0},
+        {"Esc leaves the buffer alone",
+         10,
+         "hello" + Blanks(3),
+         Opt(kHistFilespec),
+         {T("xyz"), K(kKeyEsc)},
+         kKeyEsc,
+         "hello" + Blanks(3),
+         0},
+        {"upper-case option",
+         10,
+         Blanks(6),
+         Opt(0, kResultTrimmed, 'X'),
+         {T("ab1"), K(kKeyEnter)},
+         kKeyEnter,
+         "AB1",
+         0},
+        {"insert into a full field loses the last character",
+         10,
+         "abcde",
+         Opt(0, kResultCutAtEnd),
+         {K(kKeyHome), T("x"), K(kKeyEnter)},
+         kKeyEnter,
+         "xabcd",
+         0},
+        {"a full field refuses at its end",
+         10,
+         "abcde",
+         Opt(0),
+         {T("z"), K(kKeyEnter)},
+         kKeyEnter,
+         "abcde",
+         1},
+        {"overwrite after Ins",
+         10,
+         "abcde",
+         Opt(0),
+         {K(kKeyIns), K(kKeyHome), T("XY"), K(kKeyEnter)},
+         kKeyEnter,
+         "XYcde",
+         0},
+        {"Home at the start beeps",
+         10,
+         Blanks(4),
+         Opt(0),
+         {K(kKeyHome), K(kKeyEnter)},
+         kKeyEnter,
+         "",
+         1},
+        {"backspace and Del",
+         10,
+         "abcdef" + Blanks(2),
+         Opt(0),
+         {K(kKeyBackspace), K(kKeyHome), K(kKeyDel), K(kKeyEnter)},
+         kKeyEnter,
+         "bcde",
+         0},
+        {"backspace at the start beeps",
+         10,
+         Blanks(4),
+         Opt(0),
+         {K(kKeyBackspace), K(kKeyEnter)},
+         kKeyEnter,
+         "",
+         1},
+        {"Ctrl+Backspace blanks the field",
+         10,
+         "abc" + Blanks(3),
+         Opt(0),
+         {K(kKeyCtrlBackspace), T("z"), K(kKeyEnter)},
+         kKeyEnter,
+         "z",
+         0},
+        {"Right stops at the end position",
+         10,
+         "ab" + Blanks(4),
+         Opt(0),
+         {K(kKeyHome), K(kKeyRight), K(kKeyRight), K(kKeyRight), T("c"), K(kKeyEnter)},
+         kKeyEnter,
+         "abc",
+         0},
+        {"result form 1 cuts at the cursor",
+         10,
+         "abcdef" + Blanks(2),
+         Opt(0, kResultCutAtCursor),
+         {K(kKeyLeft), K(kKeyLeft), K(kKeyEnter)},
+         kKeyEnter,
+         "abcd",
+         0},
+        {"result form 3 keeps a blank typed before the cursor",
+         10,
+         "abc" + Blanks(5),
+         Opt(0, kResultTrimmedToCursor),
+         {T(" "), K(kKeyEnter)},
+         kKeyEnter,
+         "abc ",
+         0},
+        {"result form 3 with the cursor after the text",
+         10,
+         "abc" + Blanks(5),
+         Opt(0, kResultTrimmedToCursor),
+         {K(kKeyEnter)},
+         kKeyEnter,
+         "abc",
+         0},
+        {"result form 2 drops the typed blank",
+         10,
+         "abc" + Blanks(5),
+         Opt(0),
+         {T(" "), K(kKeyEnter)},
+         kKeyEnter,
+         "abc",
+         0},
+        {"result form 4 cuts at the end position",
+         10,
+         "abc" + Blanks(5),
+         Opt(0, kResultCutAtEnd),
+         {T("  "), K(kKeyEnter)},
+         kKeyEnter,
+         "abc  ",
+         0},
+        {"F2 returns the whole field when asked for",
+         10,
+         "ab" + Blanks(3),
+         [] {
+             auto o = Opt(0);
+             o.f2Ends = true;
+             return o;
+         }(),
+         {K(kKeyF2)},
+         kKeyF2,
+         "ab" + Blanks(3),
+         0},
+        {"F2 is ignored otherwise",
+         10,
+         "ab" + Blanks(3),
+         Opt(0),
+         {K(kKeyF2), K(kKeyEnter)},
+         kKeyEnter,
+         "ab",
+         0},
+        {"other control characters beep, other extended keys are ignored",
+         10,
+         Blanks(3),
+         Opt(0),
+         {K(7), K(kKeyCtrlA), K(kKeyF10), K(kKeyEnter)},
+         kKeyEnter,
+         "",
+         1},
+        {"Tab beeps in ordinary classes",
+         10,
+         Blanks(3),
+         Opt(kHistFilespec),
+         {K(kKeyTab), K(kKeyEnter)},
+         kKeyEnter,
+         "",
+         1},
+        {"Tab ends class 13 and keeps the buffer",
+         10,
+         "lpt" + Blanks(2),
+         Opt(kHistPrinterDevice),
+         {T("x"), K(kKeyTab)},
+         kKeyTab,
+         "lpt" + Blanks(2),
+         0},
+        {"Tab ends class 17 and returns the text",
+         10,
+         "a.txt" + Blanks(2),
+         Opt(kHistComparePartner),
+         {T("x"), K(kKeyTab)},
+         kKeyTab,
+         "a.txtx",
+         0},
+        {"class 7 stores / as \\",
+         10,
+         Blanks(8),
+         Opt(kHistDestPath),
+         {T("c:/a/b"), K(kKeyEnter)},
+         kKeyEnter,
+         "c:\\a\\b",
+         0},
+        {"class 3 with upper-casing",
+         10,
+         Blanks(8),
+         Opt(kHistAttributes, kResultTrimmed, 'X'),
+         {T("+r-h"), K(kKeyEnter)},
+         kKeyEnter,
+         "+R-H",
+         0},
+        {"class 3 refuses letters at even and signs at odd places",
+         10,
+         Blanks(8),
+         Opt(kHistAttributes, kResultTrimmed, 'X'),
+         {T("r"), T("+"), T("+"), T("="), T("x"), T("s"), K(kKeyEnter)},
+         kKeyEnter,
+         "+S",
+         4},
+        {"class 3 takes = as +",
+         10,
+         Blanks(8),
+         Opt(kHistAttributes, kResultTrimmed, 'X'),
+         {T("=a"), K(kKeyEnter)},
+         kKeyEnter,
+         "+A",
+         0},
+        {"class 16 cuts at the marker and ignores cursor keys and Tab",
+         10,
+         "*.c\xff  rest",
+         Opt(kHistTreeSpec),
+         {K(kKeyHome), K(kKeyLeft), K(kKeyTab), T("x"), K(kKeyCtrlBackslash)},
+         kKeyCtrlBackslash,
+         "*.cx",
+         0},
+        {"class 11 puts the cursor at the marker",
+         10,
+         "copy \xff to" + Blanks(3),
+         Opt(kHistBatchLine, kResultTrimmed),
+         {T("%1"), K(kKeyEnter)},
+         kKeyEnter,
+         "copy %1  to",
+         0},
+        {"word right and left",
+         10,
+         "abc.def ghi" + Blanks(3),
+         Opt(0, kResultCutAtCursor),
+         {K(kKeyHome), K(kKeyCtrlRight), K(kKeyCtrlRight), K(kKeyCtrlLeft), K(kKeyEnter)},
+         kKeyEnter,
+         "abc.",
+         0},
+        {"word right to the end of the text",
+         10,
+         "abc.def" + Blanks(5),
+         Opt(0, kResultCutAtCursor),
+         {K(kKeyHome), K(kKeyCtrlRight), K(kKeyCtrlRight), K(kKeyCtrlRight), K(kKeyEnter)},
+         kKeyEnter,
+         "abc.def",
+         0},
+        {"word left without a separator goes home",
+         10,
+         "abcdef" + Blanks(2),
+         Opt(0, kResultCutAtCursor),
+         {K(kKeyCtrlLeft), K(kKeyEnter)},
+         kKeyEnter,
+         "",
+         0},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLineEditor();
+        ResetHistory();
+        vt->ResetCounters();
+        std::string buffer = c.initial;
+        EXPECT_EQ(Run(c.column, buffer, c.options, c.steps), c.expectedKey);
+        EXPECT_EQ(buffer, c.expectedBuffer);
+        EXPECT_EQ(vt->BeepCount(), c.expectedBeeps);
+        EXPECT_EQ(vt->PendingKeys(), 0u);
+        if (c.expectedKey == kKeyEsc) {
+            EXPECT_EQ(HistoryOf(c.options.historyClass).count, 0);
+        }
+    }
+}
+
+TEST_F(LineEditorTest, NarrowWindowAtTheRightEdgeScrolls) {
+    std::string buffer = Blanks(10);
+    Type("abcdefg");
+    vt->SetOnEmpty([&](VirtualTerminal& t) {
+        EXPECT_EQ(t.CursorCol(), 79);
+        // Four cells (75-78) show the end of the text; the cursor stands in column 79.
+        EXPECT_EQ(t.Text(24, 75, 4), "defg");
+        EXPECT_EQ(t.AttrAt(24, 75), gColours.hotColour);
+        t.PushKeyCode(kKeyEnter);
+    });
+    EXPECT_EQ(EditLine(24, 75, buffer, Opt(0)), kKeyEnter);
+    EXPECT_EQ(buffer, "abcdefg");
+}
+
+TEST_F(LineEditorTest, LongInitialTextStartsWithItsEndVisible) {
+    std::string buffer = "0123456789abcdef" + Blanks(4);
+    bool checked = false;
+    vt->SetOnEmpty([&](VirtualTerminal& t) {
+        checked = true;
+        EXPECT_EQ(t.Text(24, 70, 9), "789abcdef");
+        EXPECT_EQ(t.CursorCol(), 79);
+        EXPECT_EQ(t.CursorShape(), kCursorBlock);
+        t.PushKeyCodes({kKeyBackspace, kKeyHome, kKeyEnter});
+    });
+    EXPECT_EQ(EditLine(24, 70, buffer, Opt(0)), kKeyEnter);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(buffer, "0123456789abcde");
+    EXPECT_EQ(vt->Text(24, 70, 9), "012345678");
+    EXPECT_EQ(vt->CursorShape(), kCursorHidden);
+}
+
+TEST_F(LineEditorTest, DateTimeMaskForEveryFormat) {
+    struct MaskCase {
+        int dateFormat;
+        bool twelveHour;
+        std::string initial;
+        std::string typed;  // from Home, in overwrite over the initial text
+        std::string expected;
+        int beeps;
+    };
+    const MaskCase cases[] = {
+        {5, true, "2024-03-07 02:05:09 am", "20251231115959P", "2025-12-31 11:59:59 pm", 0},
+        {5, true, Blanks(22), "20", "20", 1},  // Home beeps: already there
+        {0, false, "07-03-24 14:05:09", "x-0812", "08-12-24 14:05:09", 2},
+        {3, false, "07-03-2024 14:05:09", "01041999", "01-04-1999 14:05:09", 0},
+        {4, true, "03-07-2024 02:05:09 am", "1231202012345", "12-31-2020 12:34:59 am", 0},
+        {2, true, "24-03-07 02:05:09 am", "000000000000ax", "00-00-00 00:00:00 am", 1},
+    };
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(c.initial + " / " + c.typed);
+        ResetLineEditor();
+        gSettings.dateFormat = c.dateFormat;
+        gSettings.twelveHourClock = c.twelveHour;
+        vt->ResetCounters();
+        std::string buffer = c.initial;
+        Keys({kKeyHome});
+        Type(c.typed);
+        Keys({kKeyIns, kKeyDel, kKeyEnter});  // both refused silently in class 8
+        EXPECT_EQ(EditLine(24, 10, buffer, Opt(kHistDateTime)), kKeyEnter);
+        EXPECT_EQ(buffer, c.expected);
+        EXPECT_EQ(vt->BeepCount(), c.beeps);
+        EXPECT_TRUE(gLineEditor.insertMode);  // restored after the overwrite-only field
+    }
+}
+
+TEST_F(LineEditorTest, DateTimeFieldJumpsOverSeparatorsAndTabKeepsTheBuffer) {
+    gSettings.dateFormat = 5;
+    gSettings.twelveHourClock = true;
+    std::string buffer = "2024-03-07 02:05:09 am";
+    Keys({kKeyHome});
+    Type("2025");
+    bool checked = false;
+    vt->SetOnEmpty([&](VirtualTerminal& t) {
+        if (checked) return;
+        checked = true;
+        EXPECT_EQ(t.CursorCol(), 10 + 5);  // over the '-'
+        EXPECT_EQ(t.CursorShape(), kCursorUnderline);
+        t.PushKeyCode(kKeyTab);
+    });
+    EXPECT_EQ(EditLine(24, 10, buffer, Opt(kHistDateTime)), kKeyTab);
+    EXPECT_EQ(buffer, "2024-03-07 02:05:09 am");
+    EXPECT_EQ(HistoryOf(kHistDateTime).count, 0);
+}
+
+TEST_F(LineEditorTest, TemplateCyclesThroughItsCaseSteps) {
+    for (int cls : {kHistDirName, kHistNewName}) {
+        SCOPED_TRACE(cls);
+        std::string buffer = "Readme.TXT" + Blanks(4);
+        std::vector<std::string> shown;
+        int tabs = 0;
+        vt->SetOnEmpty([&](VirtualTerminal& t) {
+            shown.push_back(t.Text(24, 10, 10));
+            t.PushKeyCode(++tabs <= 5 ? kKeyTab : kKeyEnter);
+        });
+        EXPECT_EQ(EditLine(24, 10, buffer, Opt(cls)), kKeyEnter);
+        EXPECT_EQ(shown, (std::vector<std::string>{"          ", "Readme.TXT", "readme.txt",
+                                                   "README.TXT", "Readme.Txt", "Readme.TXT"}));
+        EXPECT_EQ(buffer, "Readme.TXT");
+        EXPECT_EQ(HistoryOf(cls).count, 1);
+        vt->SetOnEmpty(nullptr);
+    }
+    // Without a template Tab ends the edit and keeps the buffer.
+    std::string blank = Blanks(6);
+    Type("new");
+    Keys({kKeyTab});
+    EXPECT_EQ(EditLine(24, 10, blank, Opt(kHistDirName)), kKeyTab);
+    EXPECT_EQ(blank, Blanks(6));
+}
+
+TEST_F(LineEditorTest, HistoryIsStoredAndRecalled) {
+    std::string buffer = Blanks(12);
+    Type("*.cpp");
+    Keys({kKeyEnter});
+    EditLine(24, 10, buffer, Opt(kHistFilespec));
+    EXPECT_EQ(NewestHistory(kHistFilespec), "*.cpp");
+
+    // F3 takes the newest entry; Up opens the window where Enter takes the newest as well.
+    AddHistory(kHistFilespec, "*.h");
+    buffer = Blanks(12);
+    Keys({kKeyF3, kKeyEnter});
+    EditLine(24, 10, buffer, Opt(kHistFilespec));
+    EXPECT_EQ(buffer, "*.h");
+    buffer = Blanks(12);
+    Keys({kKeyUp, kKeyUp, kKeyEnter, 'x', kKeyEnter});
+    EditLine(24, 10, buffer, Opt(kHistFilespec));
+    EXPECT_EQ(buffer, "*.cppx");
+    // Class 0 has no history: F3 and Up do nothing.
+    buffer = Blanks(4);
+    Keys({kKeyF3, kKeyUp, kKeyEnter});
+    EditLine(24, 10, buffer, Opt(0));
+    EXPECT_EQ(buffer, "");
+}
+
+TEST_F(LineEditorTest, LeadingAtRule) {
+    struct AtCase {
+        bool setting;
+        int cls;
+        std::string expectedBuffer;
+        int expectedCount;
+    };
+    const AtCase cases[] = {
+        {true, kHistExecute, "dir", 0},
+        {true, kHistArchiverCommand, "dir", 0},
+        {true, kHistEditFile, "@dir", 1},
+        {false, kHistExecute, "@dir", 1},
+    };
+    for (const AtCase& c : cases) {
+        ResetHistory();
+        gSettings.atOmitsFromHistory = c.setting;
+        std::string buffer = Blanks(10);
+        Type("@dir");
+        Keys({kKeyEnter});
+        EditLine(24, 10, buffer, Opt(c.cls));
+        EXPECT_EQ(buffer, c.expectedBuffer);
+        EXPECT_EQ(HistoryOf(c.cls).count, c.expectedCount);
+    }
+}
+
+TEST_F(LineEditorTest, InsertFlagIsSharedAndShapesTheCursor) {
+    std::string buffer = Blanks(5);
+    int shape = -1;
+    vt->SetOnEmpty([&](VirtualTerminal& t) {
+        shape = t.CursorShape();
+        t.PushKeyCode(kKeyEnter);
+    });
+    Keys({kKeyIns});
+    EditLine(24, 10, buffer, Opt(0));
+    EXPECT_EQ(shape, kCursorUnderline);
+    EXPECT_FALSE(gLineEditor.insertMode);
+    buffer = Blanks(5);
+    EditLine(24, 10, buffer, Opt(0));  // the next prompt starts in overwrite
+    EXPECT_EQ(shape, kCursorUnderline);
+    buffer = Blanks(5);
+    Keys({kKeyIns});
+    EditLine(24, 10, buffer, Opt(0));
+    EXPECT_EQ(shape, kCursorBlock);
+}
+
+TEST_F(LineEditorTest, PasswordFieldShowsMasksAndStoresNothing) {
+    std::string buffer = Blanks(12);
+    Type("s3cr et");
+    vt->SetOnEmpty([&](VirtualTerminal& t) {
+        EXPECT_EQ(t.Text(24, 10, 12), "*******     ");
+        t.PushKeyCodes({kKeyF3, kKeyUp, kKeyEnter});
+    });
+    AddHistory(kHistArchiverCommand, "old");
+    EXPECT_EQ(EditPassword(24, 10, buffer), kKeyEnter);
+    EXPECT_EQ(buffer, "s3cr et");
+    for (int c = 1; c <= kHistoryClassCount; ++c) {
+        EXPECT_EQ(HistoryOf(c).count, c == kHistArchiverCommand ? 1 : 0);
+    }
+}
+
+TEST_F(LineEditorTest, SingleKeyReturnsAfterEachKey) {
+    EditLineOptions o = Opt(kHistTreeSpec);
+    o.singleKey = true;
+    std::string buffer = "ab\xff";
+    Keys({kKeyLeft, kKeyHome, 'x'});  // class 16 ignores the cursor keys without returning
+    EXPECT_EQ(EditLine(24, 10, buffer, o), 'x');
+    EXPECT_EQ(buffer, "abx");
+    EXPECT_EQ(HistoryOf(kHistTreeSpec).count, 0);
+}
+
+TEST_F(LineEditorTest, TypedCharactersOutsideAsciiKeepTheirWidth) {
+    std::string buffer = "caf" + Blanks(3);
+    Type("\xc3\xa9");
+    Keys({kKeyEnter});
+    EditLine(24, 10, buffer, Opt(0));
+    EXPECT_EQ(buffer, "caf\xc3\xa9");
+    EXPECT_EQ(vt->Text(24, 10, 6), "caf\xc3\xa9  ");
+}
+
+}  // namespace
