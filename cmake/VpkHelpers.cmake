@@ -13,6 +13,17 @@ endfunction()
 # One GoogleTest binary; its cases are registered with CTest one by one.
 function(vpk_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    # A test whose sources are not all there yet (work in progress) is left out with a
+    # warning instead of breaking the configuration for everything else.
+    foreach(source ${ARG_SOURCES})
+        if(NOT IS_ABSOLUTE ${source})
+            set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+        endif()
+        if(NOT EXISTS ${source})
+            message(WARNING "test ${name} left out: ${source} is missing")
+            return()
+        endif()
+    endforeach()
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vpk_testsupport GTest::gtest GTest::gtest_main)
