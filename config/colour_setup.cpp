@@ -34,6 +34,7 @@ constexpr uint8_t kTeeDown = 0xC2;
 constexpr uint8_t kTeeUp = 0xC1;
 constexpr uint8_t kTeeRight = 0xC3;
 constexpr uint8_t kTeeLeft = 0xB4;
+constexpr uint8_t kCross = 0xC5;
 constexpr char kTagMark = '\x04';
 
 constexpr std::string_view kPathRow =
@@ -174,7 +175,7 @@ void DrawNormalWindow(const SettingsRecord& r, uint8_t window) {
     WriteText(kTreeBarRow, kTreeBarColumn, bar, r.barColour);
     FillCells(kTreeSeparatorRow, 0, 1, kTeeRight, r.framesColour);
     FillCells(kTreeSeparatorRow, 1, kPanelColumn - 1, kHorizontal, r.framesColour);
-    FillCells(kTreeSeparatorRow, kPanelColumn, 1, kTeeLeft, r.framesColour);
+    FillCells(kTreeSeparatorRow, kPanelColumn, 1, kCross, r.framesColour);
     for (int line = 0; line < 2; ++line) {
         for (int column = 0; column < 3; ++column) {
             const SampleEntry& entry = kSampleFiles[line][column];

@@ -157,7 +157,7 @@ TEST_F(PreviewTest, NormalModePaintsEachSlot) {
     EXPECT_EQ(vt().AttrAt(18, 21), 0x42);
     EXPECT_EQ(vt().AttrAt(18, 1), 0x42);  // untagged
 
-    EXPECT_EQ(vt().Text(21, 0, 34), "DIR        vail   ranch   ompare  ");
+    EXPECT_EQ(vt().Text(21, 0, 35), "DIR        Avail   Branch   Compare");
     EXPECT_EQ(vt().Text(21, 11, 1), "A");
     EXPECT_EQ(vt().AttrAt(21, 11), 0x75);  // A: inactive
     EXPECT_EQ(vt().AttrAt(21, 12), 0x31);

@@ -82,7 +82,7 @@ TEST_F(ConfigScreenTest, PageOneShowsTheDefaults) {
                        });
     EXPECT_EQ(vt().RowText(24),
               "  Select item   Enter Save and exit     F4 Colour setup   "
-              "PgDn Next    Esc Quit  ");
+              "PgDn Next   Esc Quit  ");
     EXPECT_EQ(vt().Text(0, 0, 3), "\u250c\u2500\u2500");
     EXPECT_EQ(vt().Text(2, 0, 1), "\u251c");
     EXPECT_EQ(vt().Text(2, 79, 1), "\u2524");
