@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/errors.h"
+#include "settings/colour_scheme.h"
 
 constexpr std::string_view kSettingsFileName = "VORPAK.INI";
 constexpr size_t kSettingsRecordSize = 278;
@@ -65,14 +66,13 @@ constexpr uint16_t kSortBySize = 3;
 constexpr uint16_t kSortUnsorted = 4;
 constexpr uint16_t kSortMethodCount = 5;
 
-// The colours a settings record holds when none were chosen (bright cyan, yellow, bright
-// green, dark grey on blue; black on white; bright white on blue for tags).
-constexpr uint8_t kRecordDefaultFrames = 0x1B;
-constexpr uint8_t kRecordDefaultNormal = 0x1E;
-constexpr uint8_t kRecordDefaultGlobal = 0x1A;
-constexpr uint8_t kRecordDefaultBar = 0x70;
-constexpr uint8_t kRecordDefaultInactive = 0x18;
-constexpr uint8_t kRecordDefaultTags = 0x1F;
+// The colours a settings record holds when none were chosen: the colour scheme's defaults.
+constexpr uint8_t kRecordDefaultFrames = kDefaultFramesColour;
+constexpr uint8_t kRecordDefaultNormal = kDefaultNormalColour;
+constexpr uint8_t kRecordDefaultGlobal = kDefaultGlobalColour;
+constexpr uint8_t kRecordDefaultBar = kDefaultBarColour;
+constexpr uint8_t kRecordDefaultInactive = kDefaultInactiveColour;
+constexpr uint8_t kRecordDefaultTags = kDefaultTagsColour;
 
 static_assert(std::endian::native == std::endian::little,
               "the settings record is read and written as it lies in memory");
