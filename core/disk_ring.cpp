@@ -67,6 +67,7 @@ int QueryDiskVolume(DiskInfo* disk) {
     for (;;) {
         ErrorCode rc = QueryVolume(disk->driveLetter, volume);
         if (rc == kNoError) break;
+        if (rc == kErrNoVolumeLabel) return 2;  // nothing to compare: no answer
         int answer = AskDeviceError(root, rc);
         if (answer != kAnswerRetry) return answer;
     }

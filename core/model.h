@@ -53,6 +53,8 @@ struct FileEntry {
 class NameStore {
 public:
     const char* Add(std::string_view name);
+    // One block of exactly `bytes` for the names about to be added (when nothing is held).
+    void Reserve(size_t bytes);
     void Clear();
     size_t BytesHeld() const { return held_; }
 
@@ -127,10 +129,12 @@ struct FileList {
 
 enum class ViewMode { kDirectory, kArchive, kBranch, kShowall, kGlobal, kAutoview };
 
-// One line of a pane's tree window: its display text and the directory shown on it (none
+// One line of a pane's tree window: its display text, one character per cell (names are
+// UTF-8 on disk, so the cells hold Unicode characters), and the directory shown on it (none
 // marks the end of the tree).
+constexpr int kTreeLineChars = 57;
 struct TreeLine {
-    char text[57] = {};
+    char32_t text[kTreeLineChars] = {};
     SubdirInfo* dir = nullptr;
 };
 

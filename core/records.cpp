@@ -25,6 +25,14 @@ const char* NameStore::Add(std::string_view name) {
     return out;
 }
 
+void NameStore::Reserve(size_t bytes) {
+    if (!blocks_.empty() || bytes == 0) return;
+    blocks_.push_back(std::make_unique<char[]>(bytes));
+    capacity_ = bytes;
+    used_ = 0;
+    held_ += bytes;
+}
+
 void NameStore::Clear() {
     blocks_.clear();
     used_ = capacity_ = held_ = 0;

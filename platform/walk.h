@@ -28,7 +28,7 @@ struct WalkEntry {
 };
 
 class WalkDirectory {
-public:
+  public:
     WalkDirectory() = default;
     ~WalkDirectory();
     WalkDirectory(WalkDirectory&& other) noexcept;
@@ -51,10 +51,13 @@ public:
         return std::string_view(names_.data() + entry.nameOffset, entry.nameLength);
     }
 
-private:
+  private:
     int fd_ = -1;
     uint64_t device_ = 0;
     int store_ = 0;         // how hidden/system/archive bits are kept on this file system
     std::string hostPath_;  // with a trailing "/", for stores that need whole paths
     std::vector<char> names_;
 };
+
+// Gives the heap's free memory back to the system (after a large tree was freed or built).
+void ReleaseFreeHeap();

@@ -1,0 +1,164 @@
+// Reading a directory's files: one pass over its entries, records filled in the order the
+// disk gives them, then sorted and matched against both panes' file specifications.
+
+#include "core/read_dir_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/logging.h"
+#include "core/tree.h"
+#include "core/tree_internal.h"
+
+namespace {
+
+SortDirFilesHook gSortHook = nullptr;
+
+struct NameParts {
+    std::string_view base;
+    std::string_view ext;
+};
+
+// Base name and extension of a record, without building strings.
+NameParts PartsOf(const FileEntry& e) {
+    std::string_view name = e.longName
+                                ? std::string_view(e.longName)
+                                : std::string_view(e.displayName, strnlen(e.displayName, 12));
+    NameParts parts;
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        parts.base = name;
+    } else {
+        parts.base = name.substr(0, dot);
+        parts.ext = name.substr(dot + 1);
+        if (dot == 0) parts.base = {};
+    }
+    while (!parts.base.empty() && parts.base.back() == ' ') parts.base.remove_suffix(1);
+    return parts;
+}
+
+int CompareFolded(std::string_view a, std::string_view b) {
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool NameOrder(const FileEntry& a, const FileEntry& b) {
+    NameParts x = PartsOf(a), y = PartsOf(b);
+    int c = CompareFolded(x.base, y.base);
+    if (c == 0) c = CompareFolded(x.ext, y.ext);
+    return c < 0;
+}
+
+void DefaultSortDirFiles(SubdirInfo* dir) {
+    auto live = std::stable_partition(dir->files.begin(), dir->files.end(),
+                                      [](const FileEntry& e) { return !e.IsDeleted(); });
+    std::sort(dir->files.begin(), live, NameOrder);
+    dir->fileCount = static_cast<uint32_t>(live - dir->files.begin());
+}
+
+void DropRecords(DiskInfo* disk, SubdirInfo* dir) {
+    if (disk && dir->filesRead) SubtractDirectoryCounters(dir);
+    dir->files.clear();
+    dir->names.Clear();
+    dir->fileCount = 0;
+    dir->fileBytes = 0;
+    for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
+}
+
+// Match bits and counters of both panes for a freshly read directory.
+void ApplyFileSpecs(DiskInfo* disk, SubdirInfo* dir) {
+    for (FileEntry& e : dir->files) {
+        if (e.IsDeleted()) continue;
+        for (int p = 0; p < kPaneCount; ++p) {
+            if (gTree.matcher && !gTree.matcher(e, p)) continue;
+            e.flags[p] |= kMatchBit;
+            ++dir->match[p].count;
+            dir->match[p].bytes += e.size;
+        }
+    }
+    if (!disk) return;
+    for (int p = 0; p < kPaneCount; ++p) {
+        disk->match[p].count += dir->match[p].count;
+        disk->match[p].bytes += dir->match[p].bytes;
+    }
+}
+
+}  // namespace
+
+void SetSortDirFilesHook(SortDirFilesHook hook) {
+    gSortHook = hook;
+}
+
+void SortDirFilesNow(SubdirInfo* dir) {
+    if (gSortHook) {
+        gSortHook(dir);
+    } else {
+        DefaultSortDirFiles(dir);
+    }
+}
+
+void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
+                  const std::vector<WalkEntry>& entries) {
+    DropRecords(disk, dir);
+    size_t files = 0, longNameBytes = 0;
+    for (const WalkEntry& w : entries) {
+        if (w.IsDirectory()) continue;
+        ++files;
+        std::string_view name = source.NameOf(w);
+        if (!FitsEightThree(name)) longNameBytes += name.size() + 1;
+    }
+    // Exact sizes: the records and names of a logged drive are its main memory cost.
+    dir->files.reserve(files);
+    dir->names.Reserve(longNameBytes);
+    uint32_t index = 0;
+    uint64_t bytes = 0;
+    for (const WalkEntry& w : entries) {
+        if (w.IsDirectory()) continue;
+        FileEntry& e = dir->files.emplace_back();
+        e.readIndex = index++;
+        SetEntryName(dir, e, source.NameOf(w));
+        e.size = w.status.size;
+        e.attributes = w.status.attributes;
+        e.date = RecordDateFromFileDate(w.status.lastWrite.date);
+        e.time = w.status.lastWrite.time;
+        e.owner = dir;
+        bytes += e.size;
+    }
+    dir->filesRead = true;
+    dir->stale = false;
+    if (disk) dir->disk = disk;
+    dir->fileCount = index;
+    dir->fileBytes = bytes;
+    if (disk) {
+        disk->fileCount += index;
+        disk->fileBytes += bytes;
+    }
+    SortDirFilesNow(dir);
+    ApplyFileSpecs(disk, dir);
+    if (disk && !gPanes.split && gLogSettings.logMethod == kLogFullDisk && gLogUi.showFileCount)
+        gLogUi.showFileCount(disk->fileCount);
+}
+
+int ReadDirFiles(DiskInfo* disk, SubdirInfo* dir) {
+    WalkDirectory source;
+    std::vector<WalkEntry> entries;
+    ErrorCode rc = source.Open(dir->fullPath);
+    if (rc == kNoError) rc = source.ReadEntries(WalkDetail::kEverything, entries);
+    if (rc != kNoError) {
+        DropRecords(disk, dir);
+        dir->filesRead = false;
+        if (gLogUi.reportError) {
+            char letter = disk ? disk->driveLetter : dir->fullPath.empty() ? 0 : dir->fullPath[0];
+            gLogUi.reportError(letter, rc);
+        }
+        return -1;
+    }
+    FillDirFiles(disk, dir, source, entries);
+    return static_cast<int>(dir->fileCount);
+}

@@ -1,0 +1,118 @@
+// Keeping logged directories in step with the disk: an expanded directory's children after
+// other programs changed them, and the stale directories file operations left behind.
+
+#include <string>
+#include <vector>
+
+#include "core/logging.h"
+#include "core/read_dir_files.h"
+#include "core/scan_internal.h"
+#include "core/tree.h"
+#include "platform/walk.h"
+
+namespace {
+
+SubdirInfo* ChildNamed(SubdirInfo* dir, std::string_view name) {
+    for (SubdirInfo* c = dir->firstChild; c; c = c->nextSibling)
+        if (c->name() == name) return c;
+    return nullptr;
+}
+
+bool StillADirectory(const SubdirInfo* node) {
+    FileStatus status;
+    return QueryPathInfo(node->fullPath, status) == kNoError &&
+           (status.attributes & kAttrDirectory);
+}
+
+// Re-reads a directory's files, tagging again the records whose names were tagged.
+int RereadKeepingTags(SubdirInfo* dir) {
+    std::vector<std::string> tagged[kPaneCount];
+    for (const FileEntry& e : dir->files) {
+        if (e.IsDeleted()) continue;
+        for (int p = 0; p < kPaneCount; ++p)
+            if (e.IsTagged(p)) tagged[p].push_back(EntryName(e));
+    }
+    int rc = ReadDirFiles(dir->disk, dir);
+    if (rc < 0) return rc;
+    for (int p = 0; p < kPaneCount; ++p) {
+        if (tagged[p].empty()) continue;
+        for (FileEntry& e : dir->files) {
+            std::string name = EntryName(e);
+            for (const std::string& t : tagged[p]) {
+                if (t == name) {
+                    SetRecordTag(e, p, true, nullptr);
+                    break;
+                }
+            }
+        }
+    }
+    return rc;
+}
+
+}  // namespace
+
+int RefreshSubdirectories(SubdirInfo* dir) {
+    if (!dir) return 0;
+    BeginLogOperation();
+    WalkDirectory source;
+    std::vector<WalkEntry> entries;
+    for (;;) {
+        ErrorCode rc = source.Open(dir->fullPath);
+        if (rc == kNoError) rc = source.ReadEntries(WalkDetail::kDirectoriesOnly, entries);
+        if (rc == kNoError) break;
+        if (rc == kErrFileNotFound || rc == kErrPathNotFound || rc == kErrNoMoreFiles) return 0;
+        int answer = AnswerWalkError(dir->fullPath, rc);
+        gLogState.lastBoxAnswer = answer;
+        if (answer == kLogAnswerRetry) continue;
+        return answer == kLogAnswerSkip ? 0 : -1;
+    }
+    // New directories (only direct children are compared, so a new name that equals a deeper
+    // directory's name is still added).
+    for (const WalkEntry& entry : entries) {
+        if (gLogSettings.hideSystemHidden &&
+            (entry.status.attributes & (kAttrHidden | kAttrSystem)))
+            continue;
+        std::string_view name = source.NameOf(entry);
+        if (ChildNamed(dir, name)) continue;
+        std::string path = dir->fullPath;
+        if (!dir->IsRoot()) path += '\\';
+        path += name;
+        SubdirInfo* node = AddChildDirectory(dir, path);
+        node->expanded = false;
+        node->filesRead = false;
+        node->attributes = entry.status.attributes;
+    }
+    // Directories that are gone; a gone directory's subtree goes with it.
+    std::vector<SubdirInfo*> gone;
+    for (SubdirInfo* n = dir->firstChild; n && n->level > dir->level;) {
+        if (!StillADirectory(n)) {
+            gone.push_back(n);
+            n = n->next;  // past its subtree
+        } else {
+            n = NextInTreeOrder(n);
+        }
+    }
+    for (SubdirInfo* n : gone) RemoveDirectoryNode(n);
+    return 1;
+}
+
+void RefreshDirtyDisks() {
+    DiskInfo* disk = gTree.firstDisk;
+    for (uint16_t i = 0; i < gTree.diskCount; ++i, disk = disk->next) {
+        if (!disk->dirty || !disk->root) continue;
+        int saved = gLogSettings.logMethod;
+        gLogSettings.logMethod = kLogOneLevel;
+        for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
+            if (!n->stale) continue;
+            if (!n->expanded && !n->IsRoot()) LogBelow(kLogOneLevel, n);
+            if (gLogUi.relogDir) {
+                gLogUi.relogDir(n);
+            } else {
+                RereadKeepingTags(n);
+            }
+            n->stale = false;
+        }
+        gLogSettings.logMethod = saved;
+        disk->dirty = false;
+    }
+}

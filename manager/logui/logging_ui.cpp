@@ -1,0 +1,137 @@
+// The logging engine's hooks drawn through the screen layer.
+
+#include "manager/logui/logging_ui.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/logging.h"
+#include "core/tree.h"
+#include "screen/command_bar.h"
+#include "screen/error_report.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+
+namespace {
+
+constexpr int kSpinnerColumn = 79;
+constexpr int kStatisticsColumn = 67;
+constexpr int kFileCountRow = 10;
+constexpr int kZeroedRows[] = {10, 11, 13, 14, 20};
+constexpr const char* kZeroField = "          0";
+constexpr const char* kInterruptText = "Continue logging  Quit VorlaPeak  Esc Select Drive";
+
+int SpinnerRow() {
+    return gScreen.lineCount - 3;
+}
+
+void AdvanceSpinner(int phase) {
+    static constexpr char kPhases[4] = {'|', '\\', '\xC4', '/'};
+    WriteText(SpinnerRow(), kSpinnerColumn, std::string(1, kPhases[phase & 3]),
+              gColours.normalColour);
+}
+
+void ClearSpinnerCell() {
+    WriteText(SpinnerRow(), kSpinnerColumn, " ", gColours.normalColour);
+}
+
+int ReadUpperKey() {
+    return static_cast<int>(ReadKey(false, true));
+}
+
+void RedrawDirectoryBar() {
+    if (gKeyboard.drawBar) gKeyboard.drawBar(gKeyboard.ModifierLatch, true);
+}
+
+void QuitFromInterrupt() {
+    ResetScreen();
+    CloseScreen();
+    CloseKeyboard();
+    std::exit(0);
+}
+
+void ZeroStatistics() {
+    for (int row : kZeroedRows)
+        WriteText(row, kStatisticsColumn, kZeroField, gColours.normalColour);
+}
+
+// "###,###,###" with the thousands separator.
+std::string GroupedNumber(uint32_t value) {
+    std::string digits = std::to_string(value), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return std::string(out.size() < 11 ? 11 - out.size() : 0, ' ') + out;
+}
+
+void ShowFileCount(uint32_t count) {
+    WriteText(kFileCountRow, kStatisticsColumn, GroupedNumber(count), gColours.normalColour);
+}
+
+void ClearStatisticsBottom() {
+    ClearBox(19, 61, 20, 78, gColours.normalColour);
+    if (gScreen.lineCount > 25) ClearBox(23, 61, 23, 78, gColours.normalColour);
+}
+
+void DrawDriveHint(bool singleDrive, bool kavro) {
+    const int row = gScreen.lineCount - 1;
+    if (singleDrive) {
+        WriteText(row, 69, "?", gColours.hotColour);
+        WriteText(row, 71, "stats   ", gColours.framesColour);
+    } else {
+        WriteText(row, 69, kavro ? "+/- " : "< > ", gColours.hotColour);
+        WriteText(row, 73, "select", gColours.framesColour);
+    }
+}
+
+int WalkDeviceError(std::string_view path, ErrorCode code) {
+    // The walk offers Next (try again) and "Skip all errors", as when logging drives.
+    bool savedDriveMode = gErrors.driveMode;
+    gErrors.driveMode = true;
+    gErrors.objectLine = std::string(path.substr(0, 38));
+    int answer = DeviceErrorBox(path.empty() ? 0 : path[0], code);
+    gErrors.driveMode = savedDriveMode;
+    // The engine keeps "Skip all errors" per operation itself.
+    gErrors.skipAll = false;
+    return answer;
+}
+
+void Beeper() {
+    Beep();
+}
+
+}  // namespace
+
+void ShowLogInterruptBar() {
+    const uint8_t text = gColours.framesColour, hot = gColours.hotColour;
+    ClearBox(gScreen.barRow1, 0, gScreen.barRow3, 79, text);
+    WriteText(gScreen.barRow1, 1, kInterruptText, text);
+    RecolourCells(gScreen.barRow1, 1, hot, 1);
+    RecolourCells(gScreen.barRow1, 19, hot, 1);
+    RecolourCells(gScreen.barRow1, 35, hot, 3);
+    WriteText(gScreen.barRow3, 1, "Select log option", text);
+    WriteText(gScreen.barRow3, 61, "F1 help  Esc cancel", text);
+    RecolourCells(gScreen.barRow3, 61, hot, 2);
+    RecolourCells(gScreen.barRow3, 70, hot, 3);
+}
+
+void InstallLoggingUi() {
+    gLogUi.advanceSpinner = AdvanceSpinner;
+    gLogUi.clearSpinner = ClearSpinnerCell;
+    gLogUi.peekKey = PeekKey;
+    gLogUi.takeKey = PollKey;
+    gLogUi.showInterruptBar = ShowLogInterruptBar;
+    gLogUi.readKey = ReadUpperKey;
+    gLogUi.redrawCommandBar = RedrawDirectoryBar;
+    if (!gLogUi.quitProgram) gLogUi.quitProgram = QuitFromInterrupt;
+    gLogUi.zeroStatistics = ZeroStatistics;
+    gLogUi.showFileCount = ShowFileCount;
+    gLogUi.clearStatisticsBottom = ClearStatisticsBottom;
+    gLogUi.drawDriveHint = DrawDriveHint;
+    gLogUi.beep = Beeper;
+    gLogUi.reportError = ReportError;
+    SetDeviceErrorHook(WalkDeviceError);
+}

@@ -1,0 +1,151 @@
+// Directory walks relative to open directory handles: getdents64 batches and fstatat of each
+// entry, so no entry costs a path lookup from the root. Stored attribute bits are read only in
+// directories marked as holding them.
+
+#include "platform/walk.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/linux/fs_internal.h"
+
+namespace {
+
+constexpr size_t kBatchBytes = 32 * 1024;
+
+// Attributes of an entry; whole paths are built only for directories whose stored values
+// need them (FAT ioctls, kernels without getxattrat).
+uint16_t AttributesAt(int dirFd, const char* name, size_t length, const struct stat& st,
+                      AttributeStore store, const std::string& hostDir, std::string& scratch) {
+    if (store == AttributeStore::kNone) {
+        scratch.clear();
+    } else {
+        scratch.assign(hostDir);
+        scratch.append(name, length);
+    }
+    return ReadAttributes(dirFd, scratch, std::string_view(name, length), st, store);
+}
+
+}  // namespace
+
+WalkDirectory::~WalkDirectory() {
+    Close();
+}
+
+WalkDirectory::WalkDirectory(WalkDirectory&& other) noexcept {
+    *this = std::move(other);
+}
+
+WalkDirectory& WalkDirectory::operator=(WalkDirectory&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        device_ = other.device_;
+        store_ = other.store_;
+        hostPath_ = std::move(other.hostPath_);
+        names_ = std::move(other.names_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+void WalkDirectory::Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+}
+
+ErrorCode WalkDirectory::Open(std::string_view drivePath) {
+    Close();
+    ResolvedPath resolved;
+    if (ErrorCode rc = ResolveHost(drivePath, resolved)) return rc;
+    int fd = open(resolved.host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        ErrorCode rc = HostError(errno, resolved.host);
+        return rc == kErrFileNotFound ? kErrPathNotFound : rc;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        close(fd);
+        return ErrorFromErrno(err);
+    }
+    fd_ = fd;
+    device_ = st.st_dev;
+    store_ = static_cast<int>(AttributeStoreOf(fd));
+    hostPath_ = resolved.host;
+    if (hostPath_.back() != '/') hostPath_ += '/';
+    return kNoError;
+}
+
+ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view name) {
+    Close();
+    std::string nameText(name);
+    int fd = openat(parent.fd_, nameText.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        int err = errno;
+        if (err == ELOOP || err == ENOTDIR) return kErrPathNotFound;
+        return err == ENOENT ? kErrPathNotFound : ErrorFromErrno(err);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        close(fd);
+        return ErrorFromErrno(err);
+    }
+    fd_ = fd;
+    device_ = st.st_dev;
+    store_ = static_cast<int>(AttributeStoreOf(fd));
+    hostPath_.reserve(parent.hostPath_.size() + name.size() + 1);
+    hostPath_ = parent.hostPath_;
+    hostPath_ += name;
+    hostPath_ += '/';
+    return kNoError;
+}
+
+ErrorCode WalkDirectory::ReadEntries(WalkDetail detail, std::vector<WalkEntry>& out) {
+    out.clear();
+    names_.clear();
+    if (fd_ < 0) return kErrInvalidParameter;
+    if (lseek(fd_, 0, SEEK_SET) != 0) return ErrorFromErrno(errno);
+    const AttributeStore store = static_cast<AttributeStore>(store_);
+    alignas(8) char batch[kBatchBytes];
+    std::string scratch;
+    for (;;) {
+        ssize_t n = getdents64(fd_, batch, sizeof batch);
+        if (n < 0) return ErrorFromErrno(errno);
+        if (n == 0) break;
+        for (ssize_t offset = 0; offset < n;) {
+            auto* d = reinterpret_cast<dirent64*>(batch + offset);
+            offset += d->d_reclen;
+            const char* name = d->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            if (detail == WalkDetail::kDirectoriesOnly && d->d_type != DT_DIR &&
+                d->d_type != DT_UNKNOWN)
+                continue;
+            size_t length = std::strlen(name);
+            if (std::memchr(name, '\\', length)) continue;
+            struct stat st;
+            if (fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
+            if (detail == WalkDetail::kDirectoriesOnly && !S_ISDIR(st.st_mode)) continue;
+            WalkEntry entry;
+            entry.nameOffset = static_cast<uint32_t>(names_.size());
+            entry.nameLength = static_cast<uint32_t>(length);
+            names_.insert(names_.end(), name, name + length);
+            FillStatus(st, AttributesAt(fd_, name, length, st, store, hostPath_, scratch),
+                       entry.status);
+            out.push_back(entry);
+        }
+    }
+    return kNoError;
+}
+
+void ReleaseFreeHeap() {
+    malloc_trim(0);
+}
