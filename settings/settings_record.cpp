@@ -15,7 +15,7 @@ void ResetSettings() {
 SettingsRecord RecordFromBytes(std::string_view bytes) {
     SettingsRecord record;
     std::memset(&record, 0, sizeof record);
-    std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
+    if (!bytes.empty()) std::memcpy(&record, bytes.data(), std::min(bytes.size(), sizeof record));
     return record;
 }
 
