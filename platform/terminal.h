@@ -159,6 +159,10 @@ class TerminalBackend {
     virtual bool ReadKeyRecord(KeyRecord& out, bool wait) = 0;
     // The next key record without taking it; false when none waits. Never waits.
     virtual bool PeekKeyRecord(KeyRecord& out) = 0;
+    // The key typed ahead: one that was already waiting before the program asked for a key
+    // (the readers drop scrolling keys typed ahead). The scripted keyboard of the tests gives
+    // its keys one by one as they are asked for, so only keys scripted as typed ahead count.
+    virtual bool PeekTypedAhead(KeyRecord& out) { return PeekKeyRecord(out); }
     virtual void FlushKeys() = 0;
 
     // Around child programs: hand the terminal over (cooked mode, main screen) and take it

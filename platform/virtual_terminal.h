@@ -39,6 +39,7 @@ class VirtualTerminal : public TerminalBackend {
     KeyboardMode GetKeyboardMode() const override { return mode_; }
     bool ReadKeyRecord(KeyRecord& out, bool wait) override;
     bool PeekKeyRecord(KeyRecord& out) override;
+    bool PeekTypedAhead(KeyRecord& out) override;
     void FlushKeys() override;
     void Suspend() override { ++suspends_; }
     void Resume() override { ++resumes_; }
@@ -80,7 +81,7 @@ class VirtualTerminal : public TerminalBackend {
     }
 
     // ---- The key script ----
-    void PushRecord(const KeyRecord& key) { keys_.push_back(key); }
+    void PushRecord(const KeyRecord& key) { keys_.push_back({key, false}); }
     // A key that the readers report as `keyCode` (see KeyRecordFromKeyCode).
     void PushKeyCode(int keyCode);
     void PushKeyCodes(std::initializer_list<int> keyCodes);
@@ -92,6 +93,10 @@ class VirtualTerminal : public TerminalBackend {
     // protocol when `kitty` is set). The bytes are taken as complete: a lone ESC at the end
     // is the Esc key.
     void PushBytes(std::string_view bytes, bool kitty = false);
+    // Keys already waiting in the buffer before the program asks (the user typed ahead while
+    // the program was busy): the readers drop every waiting key when the first of them is a
+    // scrolling key. Keys pushed otherwise arrive one by one as they are asked for.
+    void PushTypeAhead(std::initializer_list<int> keyCodes);
     size_t PendingKeys() const { return keys_.size(); }
     // Called when a waiting read finds the script empty; it may push more keys. When the
     // script is still empty the read gives Esc; after 1,000 such reads in a row the test
@@ -101,6 +106,10 @@ class VirtualTerminal : public TerminalBackend {
     }
 
   private:
+    struct ScriptedKey {
+        KeyRecord key;
+        bool typedAhead;
+    };
     bool NextVisible(bool take, KeyRecord& out);
 
     int lines_;
@@ -118,7 +127,7 @@ class VirtualTerminal : public TerminalBackend {
     int emptyReads_ = 0;
     KeyboardMode mode_ = KeyboardMode::kCommand;
     LocalDateTime now_{2024, 3, 7, 14, 5, 9};
-    std::deque<KeyRecord> keys_;
+    std::deque<ScriptedKey> keys_;
     std::function<void(VirtualTerminal&)> onEmpty_;
 };
 

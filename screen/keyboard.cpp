@@ -25,7 +25,7 @@ void DrawBar(KeyModifier modifier) {
 // down and the window could not keep up; everything typed ahead is dropped.
 void DiscardScrollingTypeAhead(TerminalBackend& terminal) {
     KeyRecord waiting;
-    if (!terminal.PeekKeyRecord(waiting) || !IsExtended(waiting)) return;
+    if (!terminal.PeekTypedAhead(waiting) || !IsExtended(waiting)) return;
     uint8_t s = waiting.scan;
     if (s == kScanUp || s == kScanDown || s == kScanPgUp || s == kScanPgDn) terminal.FlushKeys();
 }

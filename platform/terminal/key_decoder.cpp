@@ -135,7 +135,7 @@ KeyRecord EditingKey(EditKey key, const Mods& m) {
 // (kitty); otherwise a capital or shifted symbol means Shift.
 KeyRecord CharKey(char32_t cp, const Mods& m, bool shiftKnown) {
     KeyRecord r;
-    r.codePoint = cp;
+    r.codePoint = (m.ctrl || m.alt) ? 0 : cp;
     r.shift = Flags(m);
     if (cp >= 0x80) {
         r.ch = UnicodeToCp437(cp, '?');

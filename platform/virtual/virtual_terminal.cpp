@@ -61,10 +61,10 @@ void VirtualTerminal::SetCursorPos(int row, int col) {
 
 bool VirtualTerminal::NextVisible(bool take, KeyRecord& out) {
     if (mode_ == KeyboardMode::kPrompt) {
-        while (!keys_.empty() && IsShiftReport(keys_.front())) keys_.pop_front();
+        while (!keys_.empty() && IsShiftReport(keys_.front().key)) keys_.pop_front();
     }
     if (keys_.empty()) return false;
-    out = keys_.front();
+    out = keys_.front().key;
     if (take) keys_.pop_front();
     return true;
 }
@@ -93,6 +93,14 @@ bool VirtualTerminal::ReadKeyRecord(KeyRecord& out, bool wait) {
 
 bool VirtualTerminal::PeekKeyRecord(KeyRecord& out) {
     return NextVisible(false, out);
+}
+
+bool VirtualTerminal::PeekTypedAhead(KeyRecord& out) {
+    return NextVisible(false, out) && keys_.front().typedAhead;
+}
+
+void VirtualTerminal::PushTypeAhead(std::initializer_list<int> keyCodes) {
+    for (int code : keyCodes) keys_.push_back({KeyRecordFromKeyCode(code), true});
 }
 
 void VirtualTerminal::FlushKeys() {
@@ -129,7 +137,7 @@ void VirtualTerminal::ClearCells() {
 }
 
 void VirtualTerminal::PushKeyCode(int keyCode) {
-    keys_.push_back(KeyRecordFromKeyCode(keyCode));
+    PushRecord(KeyRecordFromKeyCode(keyCode));
 }
 
 void VirtualTerminal::PushKeyCodes(std::initializer_list<int> keyCodes) {
@@ -141,15 +149,15 @@ void VirtualTerminal::PushText(std::string_view utf8) {
     while (pos < utf8.size()) {
         char32_t cp = DecodeUtf8(utf8, pos);
         if (cp < 0x80) {
-            keys_.push_back(KeyRecordFromKeyCode(int(cp)));
+            PushRecord(KeyRecordFromKeyCode(int(cp)));
         } else {
-            keys_.push_back(KeyRecord{UnicodeToCp437(cp, '?'), 0, 0, cp});
+            PushRecord(KeyRecord{UnicodeToCp437(cp, '?'), 0, 0, cp});
         }
     }
 }
 
 void VirtualTerminal::PushShiftReport(uint16_t shiftFlags) {
-    keys_.push_back(KeyRecord{0, 0, shiftFlags, 0});
+    PushRecord(KeyRecord{0, 0, shiftFlags, 0});
 }
 
 void VirtualTerminal::PushBytes(std::string_view bytes, bool kitty) {
@@ -158,7 +166,7 @@ void VirtualTerminal::PushBytes(std::string_view bytes, bool kitty) {
     std::vector<KeyRecord> decoded;
     decoder.Feed(bytes, decoded);
     decoder.Flush(decoded);
-    for (const KeyRecord& key : decoded) keys_.push_back(key);
+    for (const KeyRecord& key : decoded) PushRecord(key);
 }
 
 VirtualTerminal& InstallVirtualTerminal(int lines) {
