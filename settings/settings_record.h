@@ -77,6 +77,8 @@ constexpr uint8_t kRecordDefaultTags = kDefaultTagsColour;
 static_assert(std::endian::native == std::endian::little,
               "the settings record is read and written as it lies in memory");
 
+// Packed: the 16-bit fields are unaligned, so take them by value (+record.screenLines), never
+// by reference or pointer.
 #pragma pack(push, 1)
 struct SettingsRecord {
     char signature[2];                       // 0   "VP"

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "settings/colour_scheme.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST(SettingsRecordLayout, FieldsLieAtTheirOffsetsLittleEndian) {
 TEST(SettingsRecordLayout, ShortInputIsZeroPaddedAndLongInputCut) {
     SettingsRecord shortRecord = RecordFromBytes("VP\x06");
     EXPECT_TRUE(HasValidSignature(shortRecord));
-    EXPECT_EQ(shortRecord.formatNumber, 6);
-    EXPECT_EQ(shortRecord.screenLines, 0);
+    EXPECT_EQ(+shortRecord.formatNumber, 6);
+    EXPECT_EQ(+shortRecord.screenLines, 0);
     EXPECT_EQ(shortRecord.smallFileWindowSelectable, 0);
 
     std::string longBytes = RawRecord().Set(277, 1).bytes + std::string(100, 'x');
@@ -327,16 +328,41 @@ TEST_F(LoadSettingsTest, CurrentDirectoryIsNotSearched) {
     EXPECT_FALSE(gSettings.fileFound);
 }
 
+TEST_F(LoadSettingsTest, SetsTheColourSlots) {
+    drives_.MakeFile('C', "home/VORPAK.INI", FullRecord().Set(38, 0).bytes);
+    LoadSettings();
+    EXPECT_EQ(gColours.normalColour, 0x21);
+    EXPECT_EQ(gColours.framesColour, 0x22);
+    EXPECT_EQ(gColours.barColour, 0x23);
+    EXPECT_EQ(gColours.globalColour, 0x24);
+    EXPECT_EQ(gColours.inactiveColour, 0x25);
+    EXPECT_EQ(gColours.tagsColour, 0x1F);
+    EXPECT_EQ(gColours.globalTagsColour, 0x27);
+    EXPECT_TRUE(gColours.wholeNameTags);
+    EXPECT_EQ(gColours.hotColour, 0x21);
+    EXPECT_EQ(gColours.clockColour, 0x22);
+
+    std::filesystem::remove(drives_.Host('C', "home/VORPAK.INI"));
+    LoadSettings();
+    EXPECT_EQ(gColours.normalColour, 0x1E);
+    EXPECT_EQ(gColours.framesColour, 0x1B);
+    EXPECT_EQ(gColours.tagsColour, 0x1F);
+    EXPECT_FALSE(gColours.wholeNameTags);
+    EXPECT_EQ(gColours.hotColour, 0x1E);
+    EXPECT_EQ(gColours.clockColour, 0x1B);
+    ResetColourScheme();
+}
+
 // ---- The configuration program's reader and writer ---------------------------------------
 
 TEST_F(LoadSettingsTest, ConfigReaderDefaultsAndRepairs) {
     SettingsRecord none = ReadConfigRecord();
     EXPECT_EQ(RecordToBytes(none), RecordToBytes(DefaultSettingsRecord()));
-    EXPECT_EQ(none.screenLines, 25);
-    EXPECT_EQ(none.dateFormat, 0);
+    EXPECT_EQ(+none.screenLines, 25);
+    EXPECT_EQ(+none.dateFormat, 0);
     EXPECT_EQ(none.scrollBarChar, 0xB0);
     EXPECT_EQ(none.numberSeparator, ',');
-    EXPECT_EQ(none.fileDisplay, 3);
+    EXPECT_EQ(+none.fileDisplay, 3);
     EXPECT_EQ(ProgramFieldText(none.editor), "E.EXE");
     EXPECT_EQ(ProgramFieldText(none.viewer), "");
     EXPECT_EQ(none.framesColour, 0x1B);
@@ -347,7 +373,7 @@ TEST_F(LoadSettingsTest, ConfigReaderDefaultsAndRepairs) {
     EXPECT_EQ(valid.numberSeparator, ',');
     EXPECT_EQ(valid.tagsColour, 0x1F);
     EXPECT_EQ(valid.globalTagsColour, 0x27);
-    EXPECT_EQ(valid.screenLines, 43);
+    EXPECT_EQ(+valid.screenLines, 43);
     EXPECT_EQ(ProgramFieldText(valid.editor), "vim");
 
     drives_.MakeFile('C', "home/VORPAK.INI", FullRecord().Set(0, 'X').bytes);
