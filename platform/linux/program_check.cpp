@@ -20,7 +20,10 @@ ErrorCode QueryHostProgram(const std::string& hostPath, HostProgramKind& kind) {
     ssize_t n = pread(fd, head, sizeof head, 0);
     close(fd);
     if (n < 0) return ErrorFromErrno(errno);
-    bool elf = n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0;
+    bool elf = n == 4 && std::memcmp(head,
+                                     "\x7f"
+                                     "ELF",
+                                     4) == 0;
     bool script = n >= 2 && head[0] == '#' && head[1] == '!';
     if ((elf || script) && access(hostPath.c_str(), X_OK) == 0) kind = HostProgramKind::kRunnable;
     return kNoError;

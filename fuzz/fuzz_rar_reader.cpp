@@ -1,0 +1,7 @@
+// Fuzzes the native RAR directory reader.
+
+#include "fuzz/reader_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzReader<RarReader>(data, size);
+}
