@@ -389,6 +389,22 @@ TEST_F(LoadSettingsTest, ConfigReaderDefaultsAndRepairs) {
     EXPECT_EQ(RecordToBytes(wrong), RecordToBytes(expected));
 }
 
+TEST(ConfigRecordFromFile, GarbageGivesValuesInsideTheirChoices) {
+    std::string garbage(400, '\xEE');
+    garbage.replace(0, 2, "VP");
+    const SettingsRecord r = ConfigRecordFromFile(&garbage);
+    EXPECT_EQ(+r.screenLines, 25);
+    EXPECT_EQ(+r.logMethod, kLogRootOnly);
+    EXPECT_EQ(+r.dateFormat, 0);
+    EXPECT_EQ(r.scrollBarChar, kScrollBarLine);
+    EXPECT_EQ(r.numberSeparator, ',');
+    EXPECT_EQ(r.pruneConfirmation, kPruneConfirmWord);
+    EXPECT_EQ(+r.fileDisplay, 3);
+    EXPECT_EQ(+r.sortMethod, kSortByName);
+    EXPECT_EQ(ProgramFieldText(r.editor), std::string(63, '\xEE'));  // kept, but terminated
+    EXPECT_EQ(r.normalColour, 0xEE);                                 // colours as they are
+}
+
 TEST_F(LoadSettingsTest, WriterSavesIntoTheConfigurationDirectory) {
     drives_.MakeFile('C', "path/VORPAK.INI", FullRecord().bytes);
     SettingsRecord record = ReadConfigRecord();  // found on PATH
@@ -401,6 +417,12 @@ TEST_F(LoadSettingsTest, WriterSavesIntoTheConfigurationDirectory) {
     std::string expected = FullRecord().SetWord(4, 60).bytes;
     EXPECT_EQ(drives_.ReadFile('C', "home/VORPAK.INI"), expected);
     EXPECT_EQ(drives_.ReadFile('C', "path/VORPAK.INI"), FullRecord().bytes);
+    // Written again over the old file: nothing else is left in the directory.
+    ASSERT_EQ(WriteConfigRecord(record), kNoError);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(drives_.Host('C', "home")))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"VORPAK.INI"});
     LoadSettings();
     EXPECT_EQ(gSettings.screenLines, 60);
 }
