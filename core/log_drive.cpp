@@ -30,6 +30,15 @@ int QueryVolume(DiskInfo* disk) {
     return QueryDiskVolume(disk);
 }
 
+int RelogIfVolumeChanged(DiskInfo* disk) {
+    int rc = QueryVolume(disk);
+    if (rc == 1) {
+        gTree.pdiCurrent = disk;
+        LogDisk(true);
+    }
+    return rc;
+}
+
 int QueryDriveClass(std::string_view root) {
     if (root.empty()) return static_cast<int>(kErrInvalidDrive);
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(root[0])));

@@ -132,6 +132,9 @@ SubdirInfo* LookupPath(std::string_view path, uint32_t* top, uint32_t* row);
 
 // Volume fields refreshed: 0 same volume, 1 changed, 2 no answer, or the error box's answer.
 int QueryVolume(DiskInfo* disk);
+// What a directory command does first: QueryVolume, and when the volume changed the whole
+// drive (made current) is logged again. Returns QueryVolume's result.
+int RelogIfVolumeChanged(DiskInfo* disk);
 // 2 removable, 3 local, 4 remote, or an error code.
 int QueryDriveClass(std::string_view root);
 // The allocation of a drive, retried through the error box: 0 or the error code.
