@@ -142,6 +142,9 @@ class TerminalBackend {
     // Shows `count` cells from (row, col) on; only cells that differ from what the display
     // holds are sent.
     virtual void WriteCells(int row, int col, const Cell* cells, int count) = 0;
+    // Output is gathered and sent when the outermost TerminalOutputLock is released (and
+    // before the keyboard waits); Flush sends it now.
+    virtual void Flush() {}
     // What the display holds (the cells last written).
     virtual void ReadCells(int row, int col, Cell* cells, int count) = 0;
     virtual void SetCursorPos(int row, int col) = 0;
@@ -189,8 +192,17 @@ void RemoveTerminal();
 std::unique_ptr<TerminalBackend> OpenRealTerminal();
 
 // The one output lock: the main thread and the clock thread hold it while they change cells
-// and send them. Recursive, so a drawing routine may hold it around several writes.
+// and send them. Recursive, so a drawing routine may hold it around several writes; what was
+// drawn under it is sent in one piece when the outermost holder lets go.
 std::recursive_mutex& TerminalOutputMutex();
+
+class TerminalOutputLock {
+  public:
+    TerminalOutputLock();
+    ~TerminalOutputLock();
+    TerminalOutputLock(const TerminalOutputLock&) = delete;
+    TerminalOutputLock& operator=(const TerminalOutputLock&) = delete;
+};
 
 // Async-signal-safe: gives the terminal back (prepared restore string with write(2), saved
 // termios with tcsetattr). Does nothing when no real terminal session is open. For the fault

@@ -53,14 +53,9 @@ extern ScreenState gScreen;
 void ResetScreenState();
 
 // Holds the one output lock (shared with the clock thread) for a scope. Every operation below
-// takes it itself; hold it around several to keep them together.
-class ScreenOutputLock {
-  public:
-    ScreenOutputLock() : lock_(TerminalOutputMutex()) {}
-
-  private:
-    std::lock_guard<std::recursive_mutex> lock_;
-};
+// takes it itself and its cells are sent when it ends; hold it around a whole redraw to keep
+// the operations together and send the redraw in one piece when the scope ends.
+using ScreenOutputLock = TerminalOutputLock;
 
 // ---- Geometry and life cycle ------------------------------------------------------------
 

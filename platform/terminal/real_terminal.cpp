@@ -24,6 +24,7 @@ namespace {
 constexpr char32_t kUnsentCell = 0xFFFFFFFF;
 constexpr char32_t kReplacementChar = 0xFFFD;
 constexpr int kKittyDetectTimeoutMs = 300;
+constexpr size_t kOutputChunk = 1 << 16;  // gathered output is sent at the latest at this size
 // Disambiguate, report event types, report alternate keys, report all keys as escape codes,
 // report associated text: the presses and releases of Ctrl and Alt arrive, and the text of
 // every key is still known whatever the keyboard layout.
@@ -154,6 +155,7 @@ class RealTerminal : public TerminalBackend {
     int SetLines(int requested) override;
     int Lines() const override { return lines_; }
     void WriteCells(int row, int col, const Cell* cells, int count) override;
+    void Flush() override;
     void ReadCells(int row, int col, Cell* cells, int count) override;
     void SetCursorPos(int row, int col) override;
     void SetCursorShape(int shape) override;
@@ -334,7 +336,7 @@ int RealTerminal::SetLines(int requested) {
         QuerySize();
         int lines = ChooseLineCount(requested, rows_, cols_);
         if (lines > 0) {
-            std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+            TerminalOutputLock lock;
             if (linesSet_ && lines == lines_ && !tooSmall_) return lines_;
             lines_ = lines;
             linesSet_ = true;
@@ -343,7 +345,7 @@ int RealTerminal::SetLines(int requested) {
             return lines_;
         }
         {
-            std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+            TerminalOutputLock lock;
             tooSmall_ = true;
             ShowTooSmall(kMinScreenLines);
         }
@@ -447,7 +449,7 @@ void RealTerminal::Send() {
 }
 
 void RealTerminal::WriteCells(int row, int col, const Cell* cells, int count) {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (row < 0 || row >= kMaxScreenLines || col < 0) return;
     count = std::min(count, kScreenColumns - col);
     bool show = !tooSmall_ && !suspended_ && open_ && row < lines_;
@@ -455,30 +457,33 @@ void RealTerminal::WriteCells(int row, int col, const Cell* cells, int count) {
         wanted_[row][col + i] = cells[i];
         if (show && !(sent_[row][col + i] == cells[i])) EmitCell(row, col + i, cells[i]);
     }
-    if (!out_.empty()) {
-        PlaceCursor();
-        Send();
-    }
+    if (out_.size() > kOutputChunk) Send();
+}
+
+void RealTerminal::Flush() {
+    TerminalOutputLock lock;
+    if (out_.empty() || !open_) return;
+    if (!suspended_ && !tooSmall_) PlaceCursor();
+    Send();
 }
 
 void RealTerminal::ReadCells(int row, int col, Cell* cells, int count) {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (row < 0 || row >= kMaxScreenLines || col < 0) return;
     count = std::min(count, kScreenColumns - col);
     for (int i = 0; i < count; ++i) cells[i] = wanted_[row][col + i];
 }
 
 void RealTerminal::SetCursorPos(int row, int col) {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     cursorRow_ = row;
     cursorCol_ = col;
     if (!open_ || suspended_ || tooSmall_) return;
     PlaceCursor();
-    Send();
 }
 
 void RealTerminal::SetCursorShape(int shape) {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     cursorShape_ = shape;
     if (!open_ || suspended_) return;
     if (shape == kCursorHidden) {
@@ -489,11 +494,10 @@ void RealTerminal::SetCursorShape(int shape) {
         PlaceCursor();
         out_ += "\x1b[?25h";
     }
-    Send();
 }
 
 void RealTerminal::Beep() {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (!open_ || suspended_) return;
     out_ += '\a';
     Send();
@@ -508,6 +512,7 @@ LocalDateTime RealTerminal::Now() {
 }
 
 void RealTerminal::Pump(int timeoutMs) {
+    Flush();
     struct pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     int ready = poll(fds, 2, timeoutMs);
     if (ready <= 0) return;
@@ -545,7 +550,7 @@ void RealTerminal::Pump(int timeoutMs) {
 }
 
 void RealTerminal::HandleResize() {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (!open_ || suspended_) return;
     QuerySize();
     if (rows_ < lines_ || cols_ < kScreenColumns) {
@@ -596,7 +601,7 @@ void RealTerminal::FlushKeys() {
 }
 
 void RealTerminal::Suspend() {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (!open_ || suspended_) return;
     if (kitty_) out_ += kKittyPop;
     out_ += kLeaveSequence;
@@ -607,7 +612,7 @@ void RealTerminal::Suspend() {
 }
 
 void RealTerminal::Resume() {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (!open_ || !suspended_) return;
     tcsetattr(options_.inFd, TCSANOW, &raw_);
     suspended_ = false;
@@ -627,7 +632,7 @@ void RealTerminal::Resume() {
 }
 
 void RealTerminal::Close() {
-    std::lock_guard<std::recursive_mutex> lock(TerminalOutputMutex());
+    TerminalOutputLock lock;
     if (!open_) return;
     if (!suspended_) {
         if (kitty_) out_ += kKittyPop;

@@ -10,6 +10,7 @@ namespace {
 struct TerminalGlobals {
     std::unique_ptr<TerminalBackend> backend;
     std::recursive_mutex outputMutex;
+    int lockDepth = 0;  // TerminalOutputLock holders; changed only with the mutex held
 };
 
 TerminalGlobals gTerminal;
@@ -44,6 +45,18 @@ TerminalBackend& Terminal() {
 
 std::recursive_mutex& TerminalOutputMutex() {
     return gTerminal.outputMutex;
+}
+
+TerminalOutputLock::TerminalOutputLock() {
+    gTerminal.outputMutex.lock();
+    ++gTerminal.lockDepth;
+}
+
+TerminalOutputLock::~TerminalOutputLock() {
+    // The outermost holder sends what was drawn; locks taken inside Flush stay nested.
+    if (gTerminal.lockDepth == 1 && gTerminal.backend) gTerminal.backend->Flush();
+    --gTerminal.lockDepth;
+    gTerminal.outputMutex.unlock();
 }
 
 int ChooseLineCount(int requested, int rows, int cols) {

@@ -67,6 +67,7 @@ TEST(TerminalOutputTest, SendsOnlyChangedCells) {
     Cell row[80];
     for (Cell& c : row) c = Cell{U'x', 0x1E};
     terminal->WriteCells(3, 0, row, 80);
+    terminal->Flush();
     std::string first = pty.Drain();
     EXPECT_NE(first.find(std::string(80, 'x')), std::string::npos);
     // Yellow on blue: PC 14 is bright brown -> 93, PC 1 blue -> 44.
@@ -74,11 +75,13 @@ TEST(TerminalOutputTest, SendsOnlyChangedCells) {
 
     // The same cells again: nothing is sent.
     terminal->WriteCells(3, 0, row, 80);
+    terminal->Flush();
     EXPECT_EQ(pty.Drain(), "");
 
     // One changed cell: a cursor move, maybe the colour, the character.
     row[41] = Cell{U'y', 0x1E};
     terminal->WriteCells(3, 0, row, 80);
+    terminal->Flush();
     std::string one = pty.Drain();
     EXPECT_LT(one.size(), 40u) << one;
     EXPECT_EQ(one, "\x1b[4;42Hy");
@@ -95,6 +98,7 @@ TEST(TerminalOutputTest, BoxCharactersAndWideCharacters) {
                      {U'\u4E2D', 0x07},
                      {U'\u0301', 0x07}};
     terminal->WriteCells(0, 0, cells, 4);
+    terminal->Flush();
     std::string out = pty.Drain();
     EXPECT_NE(out.find("\xe2\x94\x8c\xe2\x94\x80"), std::string::npos);  // ┌─
     // A wide and a zero-width character are drawn as one replacement each.
