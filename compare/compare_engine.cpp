@@ -271,7 +271,8 @@ int CompareFilesBinary(const std::string& path1, const std::string& path2, int& 
         }
     }
     if (sizes[0] != sizes[1]) return 1;
-    constexpr size_t kBlock = 1 << 18;
+    // Blocks small enough that both stay in the processor cache while they are compared.
+    constexpr size_t kBlock = 1 << 16;
     std::unique_ptr<char[]> blocks[2] = {std::make_unique<char[]>(kBlock),
                                          std::make_unique<char[]>(kBlock)};
     for (;;) {

@@ -112,8 +112,10 @@ std::string DeriveSecondName(const std::string& file1, const std::string& file2)
 
     // file2 names a directory.
     std::string dir = file2;
+    // Drive-form names go on with "\\", host paths with "/".
+    bool driveForm = !two.drive.empty() || file2.find('\\') != std::string::npos;
     if (!IsSeparator(dir.back()) && dir.size() < kMaxDerivedPathLength - 1)
-        dir += dir[0] == '/' ? '/' : '\\';
+        dir += driveForm ? '\\' : '/';
     std::string joined = dir + one.name + one.ext;
     if (joined.size() >= kMaxDerivedPathLength) return file2;
     return joined;

@@ -3,12 +3,12 @@
 #
 #   bench/compare/run_compare_bench.sh [BUILD_DIR]
 #
-# BUILD_DIR (default build) must hold bin/qdx and bench/compare/qdx_bench (a Release build:
+# BUILD_DIR (default build) must hold bin/qdx and bin/qdx_bench (a Release build:
 # cmake --build BUILD_DIR --target qdx qdx_bench). Files go to a temporary directory that is
 # removed afterwards. Each figure is the best of three runs.
 set -eu
 build=${1:-build}
-bench=$build/bench/compare/qdx_bench
+bench=$build/bin/qdx_bench
 qdx=$build/bin/qdx
 for tool in "$bench" "$qdx"; do
     [ -x "$tool" ] || { echo "missing $tool (build the qdx and qdx_bench targets)" >&2; exit 2; }

@@ -115,7 +115,8 @@ TEST_F(QdxFileNames, SecondNameRules) {
         // A directory, with or without the trailing separator.
         {"C:\\CONFIG.SYS", "C:\\DIR", "C:\\DIR\\CONFIG.SYS"},
         {"C:\\CONFIG.SYS", "C:\\DIR\\", "C:\\DIR\\CONFIG.SYS"},
-        {"CONFIG.SYS", "DIR", "DIR\\CONFIG.SYS"},
+        {"CONFIG.SYS", "DIR", "DIR/CONFIG.SYS"},
+        {"CONFIG.SYS", ".\\DIR", ".\\DIR\\CONFIG.SYS"},
         {host + "/CONFIG.SYS", host + "/DIR", host + "/DIR/CONFIG.SYS"},
         {host + "/CONFIG.SYS", host + "/DIR/", host + "/DIR/CONFIG.SYS"},
         {host + "/CONFIG.SYS", host + "/*.old", host + "/CONFIG.old"},

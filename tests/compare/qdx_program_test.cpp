@@ -29,7 +29,7 @@ TEST(QdxProgram, BatchExitCodesAndMessages) {
         {{"/B", "a.txt", "long.txt"}, 1, "\na.txt and long.txt are not identical\n\n"},
         {{"-b", "a.txt", "long.txt", "-z"}, 1, ""},
         {{"-b", "missing.txt", "a.txt"}, 2, "\nCan't load file 1 (missing.txt)\n"},
-        {{"-b", "a.txt", "gone.txt"}, 2, "\nCan't load file 2 (gone.txt\\a.txt)\n"},
+        {{"-b", "a.txt", "gone.txt"}, 2, "\nCan't load file 2 (gone.txt/a.txt)\n"},
         {{"-b", "-z", "missing.txt"}, 2, ""},
     };
     for (const Case& c : cases) {

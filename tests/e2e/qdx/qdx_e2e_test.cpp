@@ -61,7 +61,7 @@ TEST_F(QdxEndToEnd, BatchModeExitCodes) {
         std::string output;
     } cases[] = {
         {"-b a.txt", 0, "\na.txt and a.bak are identical\n\n"},
-        {"-b a.txt sub", 0, "\na.txt and sub\\a.txt are identical\n\n"},
+        {"-b a.txt sub", 0, "\na.txt and sub/a.txt are identical\n\n"},
         {"-b " + ShellQuote(dir + "/a.txt") + " " + ShellQuote(dir + "/sub"), 0,
          "\n" + dir + "/a.txt and " + dir + "/sub/a.txt are identical\n\n"},
         {"-b a.txt b.txt", 1, "\na.txt and b.txt are not identical\n\n"},
