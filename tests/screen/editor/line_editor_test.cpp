@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,12 +332,12 @@ TEST_F(LineEditorTest, EditCases) {
 TEST_F(LineEditorTest, NarrowWindowAtTheRightEdgeScrolls) {
     std::string buffer = Blanks(10);
     Type("abcdefg");
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        EXPECT_EQ(t.CursorCol(), 79);
+    WhenIdle([&] {
+        EXPECT_EQ(vt->CursorCol(), 79);
         // Four cells (75-78) show the end of the text; the cursor stands in column 79.
-        EXPECT_EQ(t.Text(24, 75, 4), "defg");
-        EXPECT_EQ(t.AttrAt(24, 75), gColours.hotColour);
-        t.PushKeyCode(kKeyEnter);
+        EXPECT_EQ(vt->Text(24, 75, 4), "defg");
+        EXPECT_EQ(vt->AttrAt(24, 75), gColours.hotColour);
+        Keys({kKeyEnter});
     });
     EXPECT_EQ(EditLine(24, 75, buffer, Opt(0)), kKeyEnter);
     EXPECT_EQ(buffer, "abcdefg");
@@ -345,12 +346,12 @@ TEST_F(LineEditorTest, NarrowWindowAtTheRightEdgeScrolls) {
 TEST_F(LineEditorTest, LongInitialTextStartsWithItsEndVisible) {
     std::string buffer = "0123456789abcdef" + Blanks(4);
     bool checked = false;
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
+    WhenIdle([&] {
         checked = true;
-        EXPECT_EQ(t.Text(24, 70, 9), "789abcdef");
-        EXPECT_EQ(t.CursorCol(), 79);
-        EXPECT_EQ(t.CursorShape(), kCursorBlock);
-        t.PushKeyCodes({kKeyBackspace, kKeyHome, kKeyEnter});
+        EXPECT_EQ(vt->Text(24, 70, 9), "789abcdef");
+        EXPECT_EQ(vt->CursorCol(), 79);
+        EXPECT_EQ(vt->CursorShape(), kCursorBlock);
+        Keys({kKeyBackspace, kKeyHome, kKeyEnter});
     });
     EXPECT_EQ(EditLine(24, 70, buffer, Opt(0)), kKeyEnter);
     EXPECT_TRUE(checked);
@@ -400,12 +401,11 @@ TEST_F(LineEditorTest, DateTimeFieldJumpsOverSeparatorsAndTabKeepsTheBuffer) {
     Keys({kKeyHome});
     Type("2025");
     bool checked = false;
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        if (checked) return;
+    WhenIdle([&] {
         checked = true;
-        EXPECT_EQ(t.CursorCol(), 10 + 5);  // over the '-'
-        EXPECT_EQ(t.CursorShape(), kCursorUnderline);
-        t.PushKeyCode(kKeyTab);
+        EXPECT_EQ(vt->CursorCol(), 10 + 5);  // over the '-'
+        EXPECT_EQ(vt->CursorShape(), kCursorUnderline);
+        Keys({kKeyTab});
     });
     EXPECT_EQ(EditLine(24, 10, buffer, Opt(kHistDateTime)), kKeyTab);
     EXPECT_EQ(buffer, "2024-03-07 02:05:09 am");
@@ -418,16 +418,17 @@ TEST_F(LineEditorTest, TemplateCyclesThroughItsCaseSteps) {
         std::string buffer = "Readme.TXT" + Blanks(4);
         std::vector<std::string> shown;
         int tabs = 0;
-        vt->SetOnEmpty([&](VirtualTerminal& t) {
-            shown.push_back(t.Text(24, 10, 10));
-            t.PushKeyCode(++tabs <= 5 ? kKeyTab : kKeyEnter);
-        });
+        std::function<void()> look = [&] {
+            shown.push_back(vt->Text(24, 10, 10));
+            Keys({++tabs <= 5 ? kKeyTab : kKeyEnter});
+            if (tabs <= 5) WhenIdle(look);
+        };
+        WhenIdle(look);
         EXPECT_EQ(EditLine(24, 10, buffer, Opt(cls)), kKeyEnter);
         EXPECT_EQ(shown, (std::vector<std::string>{"          ", "Readme.TXT", "readme.txt",
                                                    "README.TXT", "Readme.Txt", "Readme.TXT"}));
         EXPECT_EQ(buffer, "Readme.TXT");
         EXPECT_EQ(HistoryOf(cls).count, 1);
-        vt->SetOnEmpty(nullptr);
     }
     // Without a template Tab ends the edit and keeps the buffer.
     std::string blank = Blanks(6);
@@ -489,19 +490,22 @@ TEST_F(LineEditorTest, LeadingAtRule) {
 TEST_F(LineEditorTest, InsertFlagIsSharedAndShapesTheCursor) {
     std::string buffer = Blanks(5);
     int shape = -1;
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        shape = t.CursorShape();
-        t.PushKeyCode(kKeyEnter);
-    });
+    const auto look = [&] {
+        shape = vt->CursorShape();
+        Keys({kKeyEnter});
+    };
     Keys({kKeyIns});
+    WhenIdle(look);
     EditLine(24, 10, buffer, Opt(0));
     EXPECT_EQ(shape, kCursorUnderline);
     EXPECT_FALSE(gLineEditor.insertMode);
     buffer = Blanks(5);
+    WhenIdle(look);
     EditLine(24, 10, buffer, Opt(0));  // the next prompt starts in overwrite
     EXPECT_EQ(shape, kCursorUnderline);
     buffer = Blanks(5);
     Keys({kKeyIns});
+    WhenIdle(look);
     EditLine(24, 10, buffer, Opt(0));
     EXPECT_EQ(shape, kCursorBlock);
 }
@@ -509,9 +513,9 @@ TEST_F(LineEditorTest, InsertFlagIsSharedAndShapesTheCursor) {
 TEST_F(LineEditorTest, PasswordFieldShowsMasksAndStoresNothing) {
     std::string buffer = Blanks(12);
     Type("s3cr et");
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        EXPECT_EQ(t.Text(24, 10, 12), "*******     ");
-        t.PushKeyCodes({kKeyF3, kKeyUp, kKeyEnter});
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(24, 10, 12), "*******     ");
+        Keys({kKeyF3, kKeyUp, kKeyEnter});
     });
     AddHistory(kHistArchiverCommand, "old");
     EXPECT_EQ(EditPassword(24, 10, buffer), kKeyEnter);

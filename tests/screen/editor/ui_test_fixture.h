@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -32,6 +34,7 @@ class UiTest : public ::testing::Test {
         vt = &InstallVirtualTerminal(25);
         InitScreen(25);
         OpenKeyboard();
+        vt->SetOnEmpty([this](VirtualTerminal& t) { Feed(t); });
     }
     void TearDown() override {
         RemoveTerminal();
@@ -39,8 +42,23 @@ class UiTest : public ::testing::Test {
         ResetKeyboardState();
     }
 
-    void Keys(std::initializer_list<int> codes) { vt->PushKeyCodes(codes); }
-    void Type(std::string_view utf8) { vt->PushText(utf8); }
+    // Keys reach the terminal one at a time, each when the one before has been read: the key
+    // readers drop every waiting key when a scrolling key (Up, Down, PgUp, PgDn) is waiting.
+    void Keys(std::initializer_list<int> codes) {
+        for (int c : codes) feed_.push_back(Item{c, {}});
+    }
+    void Type(std::string_view utf8) {
+        size_t pos = 0;
+        while (pos < utf8.size()) {
+            const size_t start = pos;
+            DecodeUtf8(utf8, pos);
+            feed_.push_back(Item{0, std::string(utf8.substr(start, pos - start))});
+        }
+    }
+    // Runs `look` once, when every key given so far has been read and another is wanted; it
+    // may look at the screen and give more keys (or call WhenIdle again).
+    void WhenIdle(std::function<void()> look) { idle_ = std::move(look); }
+
     // The characters of the cells of `row` whose attribute is `attr`, in order.
     std::string CharsWithAttr(int row, uint8_t attr, int from = 0, int to = 79) const {
         std::string out;
@@ -51,4 +69,28 @@ class UiTest : public ::testing::Test {
     }
 
     VirtualTerminal* vt = nullptr;
+
+  private:
+    struct Item {
+        int code;
+        std::string text;
+    };
+    void Feed(VirtualTerminal& t) {
+        if (feed_.empty() && idle_) {
+            std::function<void()> look = std::move(idle_);
+            idle_ = nullptr;
+            look();
+        }
+        if (feed_.empty()) return;  // the read gives Esc
+        const Item item = feed_.front();
+        feed_.pop_front();
+        if (item.code != 0) {
+            t.PushKeyCode(item.code);
+        } else {
+            t.PushText(item.text);
+        }
+    }
+
+    std::deque<Item> feed_;
+    std::function<void()> idle_;
 };

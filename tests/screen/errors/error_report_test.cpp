@@ -19,14 +19,12 @@ class ErrorReportTest : public UiTest {
     template <typename Call, typename Look>
     int WithScreen(Call call, Look look, std::vector<int> keys) {
         bool looked = false;
-        vt->SetOnEmpty([&](VirtualTerminal& t) {
-            if (looked) return;
+        WhenIdle([&] {
             looked = true;
-            look(t);
-            for (int k : keys) t.PushKeyCode(k);
+            look(*vt);
+            for (int k : keys) Keys({k});
         });
         const int answer = call();
-        vt->SetOnEmpty(nullptr);
         EXPECT_TRUE(looked);
         return answer;
     }
@@ -79,13 +77,13 @@ TEST_F(ErrorReportTest, BottomRowMessageAndAnswers) {
         WriteText(24, 0, "below", 0x07);
         const int answer =
             WithScreen([&] { return ReportError(0, c.code); },
-                       [&](VirtualTerminal& t) {
-                           EXPECT_EQ(RightTrimmed(t.Text(24, 0, 59)), c.row);
+                       [&](VirtualTerminal&) {
+                           EXPECT_EQ(RightTrimmed(vt->Text(24, 0, 59)), c.row);
                            const bool skipHint = c.fileMode && c.code != 9997;
-                           EXPECT_EQ(RightTrimmed(t.Text(24, 59, 21)),
+                           EXPECT_EQ(RightTrimmed(vt->Text(24, 59, 21)),
                                      skipHint ? "◄─┘ skip  Esc cancel" : "  ◄─┘ ok  Esc cancel");
                            EXPECT_EQ(CharsWithAttr(24, gColours.hotColour), c.lit);
-                           EXPECT_EQ(t.AttrAt(24, 0), gColours.framesColour);
+                           EXPECT_EQ(vt->AttrAt(24, 0), gColours.framesColour);
                        },
                        c.keys);
         EXPECT_EQ(answer, c.answer);
@@ -95,17 +93,14 @@ TEST_F(ErrorReportTest, BottomRowMessageAndAnswers) {
 
 TEST_F(ErrorReportTest, DiskFullOptions) {
     bool looked = false;
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        if (t.Text(24, 0, 8) != "OPTIONS:") {
-            t.PushKeyCode(kKeyEnter);
-            return;
-        }
+    Keys({kKeyEnter});
+    WhenIdle([&] {
         looked = true;
-        EXPECT_EQ(RightTrimmed(t.RowText(24)),
+        EXPECT_EQ(RightTrimmed(vt->RowText(24)),
                   "OPTIONS:               Retry file   Skip file   ◄─┘ new destination  Esc "
                   "cancel");
         EXPECT_EQ(CharsWithAttr(24, gColours.hotColour, 0, 68), "RS◄─┘");
-        t.PushKeyCode('R');
+        Keys({'R'});
     });
     EXPECT_EQ(ReportError(0, 9997), kAnswerRetry);
     EXPECT_TRUE(looked);
@@ -115,35 +110,35 @@ TEST_F(ErrorReportTest, DeviceBoxLayout) {
     gErrors.fileMode = true;
     gErrors.objectLine = "C:\\WORK\\REPORT.TXT";
     WithScreen([&] { return ReportError('A', 21); },
-               [](VirtualTerminal& t) {
+               [&](VirtualTerminal&) {
                    EXPECT_EQ(
-                       t.Text(7, 19, 42), "█" + std::string() + [] {
+                       vt->Text(7, 19, 42), "█" + std::string() + [] {
                            std::string s;
                            for (int i = 0; i < 40; ++i) s += "▀";
                            return s;
                        }() + "█");
-                   EXPECT_EQ(t.Text(9, 19, 42), "█  Device:  Disk drive A:                █");
-                   EXPECT_EQ(t.Text(11, 19, 42), "█   Error:  Device not ready [21]        █");
-                   EXPECT_EQ(t.Text(12, 19, 42), "█   C:\\WORK\\REPORT.TXT                   █");
-                   EXPECT_EQ(t.Text(13, 19, 42), "█   Press:  Cancel, Retry, Next file     █");
-                   EXPECT_EQ(t.Text(14, 19, 42), "█           Skip all errors              █");
-                   EXPECT_EQ(t.Text(10, 19, 1), "█");
-                   EXPECT_EQ(t.Text(10, 60, 1), "█");
-                   EXPECT_EQ(t.AttrAt(6, 17), gColours.barColour);
-                   EXPECT_EQ(t.AttrAt(16, 62), gColours.barColour);
-                   EXPECT_EQ(t.AttrAt(9, 22), gColours.framesColour);
-                   EXPECT_EQ(t.AttrAt(11, 28), gColours.framesColour);
-                   EXPECT_EQ(t.AttrAt(11, 31), gColours.normalColour);
+                   EXPECT_EQ(vt->Text(9, 19, 42), "█  Device:  Disk drive A:                █");
+                   EXPECT_EQ(vt->Text(11, 19, 42), "█   Error:  Device not ready [21]        █");
+                   EXPECT_EQ(vt->Text(12, 19, 42), "█   C:\\WORK\\REPORT.TXT                   █");
+                   EXPECT_EQ(vt->Text(13, 19, 42), "█   Press:  Cancel, Retry, Next file     █");
+                   EXPECT_EQ(vt->Text(14, 19, 42), "█           Skip all errors              █");
+                   EXPECT_EQ(vt->Text(10, 19, 1), "█");
+                   EXPECT_EQ(vt->Text(10, 60, 1), "█");
+                   EXPECT_EQ(vt->AttrAt(6, 17), gColours.barColour);
+                   EXPECT_EQ(vt->AttrAt(16, 62), gColours.barColour);
+                   EXPECT_EQ(vt->AttrAt(9, 22), gColours.framesColour);
+                   EXPECT_EQ(vt->AttrAt(11, 28), gColours.framesColour);
+                   EXPECT_EQ(vt->AttrAt(11, 31), gColours.normalColour);
                    // Key letters in Normal on the Frames-coloured choice line.
                    std::string lit;
                    for (int c = 23; c < 60; ++c) {
-                       if (t.AttrAt(13, c) == gColours.normalColour && t.CharAt(13, c) != U' ')
-                           lit += t.Text(13, c, 1);
+                       if (vt->AttrAt(13, c) == gColours.normalColour && vt->CharAt(13, c) != U' ')
+                           lit += vt->Text(13, c, 1);
                    }
                    EXPECT_EQ(lit, "CRN");
-                   EXPECT_EQ(t.AttrAt(13, 24), gColours.framesColour);
-                   EXPECT_EQ(t.AttrAt(14, 31), gColours.normalColour);
-                   EXPECT_EQ(t.AttrAt(14, 32), gColours.framesColour);
+                   EXPECT_EQ(vt->AttrAt(13, 24), gColours.framesColour);
+                   EXPECT_EQ(vt->AttrAt(14, 31), gColours.normalColour);
+                   EXPECT_EQ(vt->AttrAt(14, 32), gColours.framesColour);
                },
                {'r'});
     EXPECT_TRUE(gErrors.objectLine.empty());
@@ -176,10 +171,10 @@ TEST_F(ErrorReportTest, DeviceBoxModesAndSkipAll) {
         gErrors.fileMode = c.fileMode;
         const int answer =
             WithScreen([&] { return DeviceErrorBox(0, c.code); },
-                       [&](VirtualTerminal& t) {
-                           EXPECT_EQ(RightTrimmed(t.Text(13, 23, 37)), c.choices);
-                           EXPECT_EQ(t.Text(9, 42, 1), "C");
-                           EXPECT_EQ(RightTrimmed(t.Text(14, 31, 28)),
+                       [&](VirtualTerminal&) {
+                           EXPECT_EQ(RightTrimmed(vt->Text(13, 23, 37)), c.choices);
+                           EXPECT_EQ(vt->Text(9, 42, 1), "C");
+                           EXPECT_EQ(RightTrimmed(vt->Text(14, 31, 28)),
                                      c.driveMode || c.fileMode ? "Skip all errors" : "");
                        },
                        c.keys);
@@ -189,13 +184,13 @@ TEST_F(ErrorReportTest, DeviceBoxModesAndSkipAll) {
     // Skip all in a tagged copy: the same code is skipped without a box, another is asked.
     ResetErrorReport();
     gErrors.fileMode = true;
-    vt->PushKeyCode('s');
+    Keys({'s'});
     EXPECT_EQ(ReportError('A', 21), kAnswerSkip);
     EXPECT_TRUE(gErrors.skipAll);
     vt->ResetCounters();
     EXPECT_EQ(ReportError('A', 21), kAnswerSkip);
     EXPECT_EQ(vt->BeepCount(), 0);
-    vt->PushKeyCode('r');
+    Keys({'r'});
     EXPECT_EQ(ReportError('A', 19), kAnswerRetry);
     EXPECT_EQ(vt->BeepCount(), 1);
     // Outside file mode skip-all skips every device error.

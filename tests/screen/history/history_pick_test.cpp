@@ -17,7 +17,7 @@ class HistoryPickTest : public UiTest {
     std::optional<std::string> Pick(std::initializer_list<int> keys) {
         auto it = keys.begin();
         const int opening = *it++;
-        for (; it != keys.end(); ++it) vt->PushKeyCode(*it);
+        for (; it != keys.end(); ++it) Keys({*it});
         return PickHistory(20, kHistFilespec, opening);
     }
 };
@@ -54,25 +54,24 @@ TEST_F(HistoryPickTest, WindowShowsEntriesBottomUp) {
     ToggleHistoryLock(kHistFilespec, 1);
     WriteText(10, 0, "background", 0x07);
     bool looked = false;
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        if (looked) return;
+    WhenIdle([&] {
         looked = true;
-        EXPECT_EQ(t.Text(3, 18, 3), "┌──");
-        EXPECT_EQ(t.Text(3, 68, 3), "──┐");
-        EXPECT_EQ(t.Text(21, 18, 2), "└─");
-        EXPECT_EQ(t.Text(21, 70, 1), "┘");
-        EXPECT_EQ(t.Text(12, 18, 1), "│");
-        EXPECT_EQ(t.Text(12, 70, 1), "│");
-        EXPECT_EQ(t.AttrAt(3, 18), kPickFrameAttr);
-        EXPECT_EQ(t.Text(20, 19, 4), " e0 ");  // the newest at the bottom, selected
-        EXPECT_EQ(t.AttrAt(20, 19), gColours.barColour);
-        EXPECT_EQ(t.AttrAt(20, 69), gColours.barColour);
-        EXPECT_EQ(t.Text(19, 19, 4), "■e1 ");  // locked
-        EXPECT_EQ(t.AttrAt(19, 19), kPickEntryAttr);
-        EXPECT_EQ(t.Text(18, 19, 4), " e2 ");
-        EXPECT_EQ(t.Text(17, 19, 51), std::string(51, ' '));  // the empty slot
-        EXPECT_EQ(t.Text(10, 19, 51), std::string(51, ' '));
-        t.PushKeyCode(kKeyEsc);
+        EXPECT_EQ(vt->Text(3, 18, 3), "┌──");
+        EXPECT_EQ(vt->Text(3, 68, 3), "──┐");
+        EXPECT_EQ(vt->Text(21, 18, 2), "└─");
+        EXPECT_EQ(vt->Text(21, 70, 1), "┘");
+        EXPECT_EQ(vt->Text(12, 18, 1), "│");
+        EXPECT_EQ(vt->Text(12, 70, 1), "│");
+        EXPECT_EQ(vt->AttrAt(3, 18), kPickFrameAttr);
+        EXPECT_EQ(vt->Text(20, 19, 4), " e0 ");  // the newest at the bottom, selected
+        EXPECT_EQ(vt->AttrAt(20, 19), gColours.barColour);
+        EXPECT_EQ(vt->AttrAt(20, 69), gColours.barColour);
+        EXPECT_EQ(vt->Text(19, 19, 4), "■e1 ");  // locked
+        EXPECT_EQ(vt->AttrAt(19, 19), kPickEntryAttr);
+        EXPECT_EQ(vt->Text(18, 19, 4), " e2 ");
+        EXPECT_EQ(vt->Text(17, 19, 51), std::string(51, ' '));  // the empty slot
+        EXPECT_EQ(vt->Text(10, 19, 51), std::string(51, ' '));
+        Keys({kKeyEsc});
     });
     EXPECT_EQ(PickHistory(20, kHistFilespec, kKeyUp), std::nullopt);
     EXPECT_TRUE(looked);
@@ -83,9 +82,9 @@ TEST_F(HistoryPickTest, WindowShowsEntriesBottomUp) {
 
 TEST_F(HistoryPickTest, LongTextsAreCutToTheWindow) {
     AddHistory(kHistAttributes, "+R-H+S-A+R-H");
-    vt->SetOnEmpty([&](VirtualTerminal& t) {
-        EXPECT_EQ(t.Text(20, 1, 10), " +R-H+S-A│");
-        t.PushKeyCode(kKeyEnter);
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(20, 1, 10), " +R-H+S-A│");
+        Keys({kKeyEnter});
     });
     EXPECT_EQ(PickHistory(2, kHistAttributes, kKeyUp), "+R-H+S-A+R-H");
 }
@@ -128,7 +127,7 @@ TEST_F(HistoryPickTest, Keys) {
         Fill(c.entries);
         auto it = c.keys.begin();
         const int opening = *it++;
-        for (; it != c.keys.end(); ++it) vt->PushKeyCode(*it);
+        for (; it != c.keys.end(); ++it) Keys({*it});
         EXPECT_EQ(PickHistory(20, kHistFilespec, opening), c.expected)
             << c.entries << " entries, opened with " << opening << ", case " << (&c - cases);
         EXPECT_EQ(vt->PendingKeys(), 0u);
@@ -138,8 +137,8 @@ TEST_F(HistoryPickTest, Keys) {
 TEST_F(HistoryPickTest, UpScrollsTowardsOlderEntries) {
     Fill(30);
     // Sixteen Ups reach the top row (e16); one more scrolls the list by one.
-    for (int i = 0; i < 17; ++i) vt->PushKeyCode(kKeyUp);
-    vt->PushKeyCode(kKeyEnter);
+    for (int i = 0; i < 17; ++i) Keys({kKeyUp});
+    Keys({kKeyEnter});
     EXPECT_EQ(PickHistory(20, kHistFilespec, kKeyUp), "e17");
 }
 
