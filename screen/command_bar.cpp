@@ -92,6 +92,8 @@ void WriteLitText(int row, int column, std::string_view text, HintLighting light
 }
 
 void DrawCommandBar(KeyModifier modifier, bool force) {
+    // The first bar drawn makes the key reader switch bars from then on.
+    if (gKeyboard.drawBar == nullptr) InstallCommandBar();
     const BarContext context = gKeyboard.barContext;
     const bool same = gCommandBar.shown && gCommandBar.shownContext == context &&
                       gCommandBar.shownModifier == modifier;
