@@ -48,18 +48,33 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-bool NameOrder(const FileEntry& a, const FileEntry& b) {
-    NameParts x = PartsOf(a), y = PartsOf(b);
-    int c = CompareFolded(x.base, y.base);
-    if (c == 0) c = CompareFolded(x.ext, y.ext);
-    return c < 0;
+struct SortKey {
+    NameParts parts;
+    uint32_t index;
+};
+
+bool KeyOrder(const SortKey& a, const SortKey& b) {
+    int c = CompareFolded(a.parts.base, b.parts.base);
+    if (c == 0) c = CompareFolded(a.parts.ext, b.parts.ext);
+    return c != 0 ? c < 0 : a.index < b.index;
 }
 
+// Name order, the keys taken apart once per record rather than once per comparison.
 void DefaultSortDirFiles(SubdirInfo* dir) {
-    auto live = std::stable_partition(dir->files.begin(), dir->files.end(),
+    std::vector<FileEntry>& files = dir->files;
+    auto live = std::stable_partition(files.begin(), files.end(),
                                       [](const FileEntry& e) { return !e.IsDeleted(); });
-    std::sort(dir->files.begin(), live, NameOrder);
-    dir->fileCount = static_cast<uint32_t>(live - dir->files.begin());
+    const size_t count = static_cast<size_t>(live - files.begin());
+    dir->fileCount = static_cast<uint32_t>(count);
+    if (count < 2) return;
+    std::vector<SortKey> keys(count);
+    for (size_t i = 0; i < count; ++i) keys[i] = {PartsOf(files[i]), static_cast<uint32_t>(i)};
+    std::sort(keys.begin(), keys.end(), KeyOrder);
+    std::vector<FileEntry> sorted;
+    sorted.reserve(files.size());
+    for (const SortKey& k : keys) sorted.push_back(files[k.index]);
+    sorted.insert(sorted.end(), live, files.end());
+    files.swap(sorted);
 }
 
 void DropRecords(DiskInfo* disk, SubdirInfo* dir) {

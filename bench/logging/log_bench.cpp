@@ -1,0 +1,77 @@
+// Logs a host directory tree, mapped as drive C:, through the real engine and prints the
+// time of the best run, the model's memory and the peak resident size.
+//
+//   bench_logging TREE [REPEATS] [METHOD]     METHOD 2 full disk (default), 1 tree only
+
+#include <malloc.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/logging.h"
+#include "core/tree.h"
+#include "platform/fs.h"
+
+namespace {
+
+size_t HeapInUse() {
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Bytes of the names the records keep beside themselves (long names), and of the 8.3 names.
+void NameBytes(DiskInfo* disk, uint64_t& longNames, uint64_t& files) {
+    longNames = files = 0;
+    for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
+        for (const FileEntry& e : n->files) {
+            ++files;
+            if (e.longName) longNames += std::strlen(e.longName) + 1;
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s TREE [REPEATS] [METHOD]\n", argv[0]);
+        return 2;
+    }
+    int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
+    int method = argc > 3 ? std::atoi(argv[3]) : kLogFullDisk;
+    SetDriveTable({{'C', argv[1]}});
+    gLogSettings.logMethod = method;
+    double best = 1e9;
+    size_t modelBytes = 0;
+    DiskInfo* disk = nullptr;
+    for (int i = 0; i < repeats; ++i) {
+        ResetModel();
+        malloc_trim(0);
+        size_t before = HeapInUse();
+        auto start = std::chrono::steady_clock::now();
+        disk = AddDisk('C', true, nullptr);
+        if (!disk || LogDisk(false) != 1) return 1;
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (s < best) best = s;
+        modelBytes = HeapInUse() - before;
+    }
+    uint64_t longNames = 0, files = 0;
+    NameBytes(disk, longNames, files);
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    uint64_t dirs = disk->treeLineCount;
+    std::printf("engine method %d dirs %llu files %llu seconds %.4f peak_kb %ld\n", method,
+                static_cast<unsigned long long>(dirs), static_cast<unsigned long long>(files), best,
+                usage.ru_maxrss);
+    if (files > 0) {
+        std::printf(
+            "model bytes %zu  per file %.1f  per file without long names %.1f "
+            "(records %zu bytes each)\n",
+            modelBytes, static_cast<double>(modelBytes) / files,
+            static_cast<double>(modelBytes - longNames) / files, sizeof(FileEntry));
+    }
+    return 0;
+}
