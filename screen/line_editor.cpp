@@ -422,24 +422,27 @@ void LineEditor::Type(char32_t c) {
         return;
     }
 
-    text_[TextPos()] = c;
+    const int typedAt = TextPos();
+    text_[typedAt] = c;
     if (AtRightEdge()) {
         ++offset_;
+        end_ = std::max(end_, TextPos());
         Draw();
-    } else {
-        const Cell cell{Shown(TextPos()), gColours.hotColour};
-        WriteCellRun(row_, column_ + cursor_, &cell, 1);
-        ++cursor_;
-        if (cls_ == kHistDateTime && cursor_ < window_) {
-            const int pos = TextPos();
-            if (pos < static_cast<int>(mask_.size()) &&
-                (mask_[pos] == U'-' || mask_[pos] == U':' || mask_[pos] == U' ')) {
-                ++cursor_;
-            }
+        return;
+    }
+    const int typedCell = cursor_;
+    ++cursor_;
+    if (cls_ == kHistDateTime && cursor_ < window_) {
+        const int pos = TextPos();
+        if (pos < static_cast<int>(mask_.size()) &&
+            (mask_[pos] == U'-' || mask_[pos] == U':' || mask_[pos] == U' ')) {
+            ++cursor_;
         }
-        PlaceCursor();
     }
     end_ = std::max(end_, TextPos());
+    const Cell cell{Shown(typedAt), gColours.hotColour};  // after end_: a mask shows it
+    WriteCellRun(row_, column_ + typedCell, &cell, 1);
+    PlaceCursor();
 }
 
 bool LineEditor::HandleKey(KeyCode key) {

@@ -559,6 +559,18 @@ TEST_F(LineEditorTest, PasswordFieldShowsMasksAndStoresNothing) {
     }
 }
 
+TEST_F(LineEditorTest, PasswordFieldMasksOverwrittenCharactersToo) {
+    std::string buffer = Blanks(6);
+    Keys({kKeyIns});
+    Type("pw");
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(24, 10, 6), "**    ");
+        Keys({kKeyEnter});
+    });
+    EXPECT_EQ(EditPassword(24, 10, buffer), kKeyEnter);
+    EXPECT_EQ(buffer, "pw");
+}
+
 TEST_F(LineEditorTest, SingleKeyReturnsAfterEachKey) {
     EditLineOptions o = Opt(kHistTreeSpec);
     o.singleKey = true;
