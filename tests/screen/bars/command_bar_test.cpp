@@ -187,6 +187,17 @@ TEST_F(CommandBarTest, ReadCommandKeySwitchesTheBarWhileAModifierIsHeld) {
     vt->PushShiftReport(kShiftCtrl);
     EXPECT_EQ(ReadCommandKey(), 0);
     EXPECT_EQ(Row(1).substr(0, 10), "CTRL DIR  ");
+    vt->PushShiftReport(0);
+    EXPECT_EQ(ReadCommandKey(), 0);
+
+    // A latched modifier (F4 in the command loops) shows its bar until the next key, which it
+    // turns into an Alt key; then the plain bar comes back.
+    DrawCommandBar(kAlt, false);
+    EXPECT_EQ(Row(1).substr(0, 10), "ALT DIR   ");
+    Keys({'f'});
+    EXPECT_EQ(ReadCommandKey(), kKeyAltF);
+    EXPECT_EQ(Row(1).substr(0, 10), "DIR       ");
+    EXPECT_EQ(gKeyboard.ModifierLatch, kNo);
 }
 
 TEST_F(CommandBarTest, HintLinesAndConfirmations) {
