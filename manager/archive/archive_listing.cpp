@@ -169,7 +169,9 @@ void ParseTime(std::string_view line, size_t column, ArchiveMember& m) {
 uint64_t ParseSize(std::string_view line, size_t column) {
     size_t p = std::min(column, line.size());
     while (p > 0 && IsDigit(line[p - 1])) --p;
-    while (p < line.size() && !IsDigit(line[p])) ++p;
+    // Only blanks lie between the column and its digits: a field without a number ("-----"
+    // for a directory) is no size, and the next column's numbers are not taken for one.
+    while (p < line.size() && IsBlank(line[p])) ++p;
     uint64_t value = 0;
     size_t digits = 0;
     for (; p < line.size() && !IsBlank(line[p]); ++p) {
