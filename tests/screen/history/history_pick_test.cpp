@@ -10,7 +10,7 @@ namespace {
 
 class HistoryPickTest : public UiTest {
   protected:
-    // Entries "e<n-1>" (oldest) ... "e0" (newest) in the file specification list.
+    // Entries "e<n-1>" (oldest) ... "e0" (newest) in the filespec list.
     static void Fill(int n) {
         for (int i = n - 1; i >= 0; --i) AddHistory(kHistFilespec, "e" + std::to_string(i));
     }
