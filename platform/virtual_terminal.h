@@ -3,6 +3,8 @@
 // terminal, with the cells kept in memory and the keys taken from a script.
 //
 //   VirtualTerminal& vt = InstallVirtualTerminal(25);
+//   ResetScreenState(); ResetKeyboardState();   // the layer's state (screen/)
+//   InitScreen(25); OpenKeyboard();
 //   vt.PushKeyCode(0x121);             // Alt+F, as the readers report it
 //   vt.PushText("abc");                // three character keys
 //   vt.PushShiftReport(kShiftAlt);     // Alt goes down ...

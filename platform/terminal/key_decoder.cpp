@@ -5,6 +5,7 @@
 namespace {
 
 constexpr char kEsc = 0x1B;
+constexpr size_t kIncomplete = static_cast<size_t>(-1);  // a sequence still waiting for bytes
 
 struct Mods {
     bool shift = false;
@@ -381,7 +382,7 @@ size_t KeyDecoder::DecodeOne(size_t pos, bool final, std::vector<KeyRecord>& out
         if (next == '[' || next == 'O') {
             size_t used = next == '[' ? DecodeCsi(pos + 2, final, false, out)
                                       : DecodeSs3(pos + 2, final, false, out);
-            if (used) return used + 2;
+            if (used != kIncomplete) return used + 2;
             if (!final) return 0;
             out.push_back(WithAlt(CharKey(char32_t(next), none, false)));
             return 2;
@@ -397,7 +398,7 @@ size_t KeyDecoder::DecodeOne(size_t pos, bool final, std::vector<KeyRecord>& out
             if (third == '[' || third == 'O') {
                 size_t used = third == '[' ? DecodeCsi(pos + 3, final, true, out)
                                            : DecodeSs3(pos + 3, final, true, out);
-                if (used) return used + 3;
+                if (used != kIncomplete) return used + 3;
                 if (!final) return 0;
             }
             out.push_back(ControlByte(b));
@@ -446,7 +447,7 @@ size_t KeyDecoder::DecodeCsi(size_t start, bool final, bool alt, std::vector<Key
     size_t i = start;
     // The Linux console's F1-F5: CSI [ A ... CSI [ E.
     if (i < p.size() && p[i] == '[') {
-        if (i + 1 >= p.size()) return 0;
+        if (i + 1 >= p.size()) return kIncomplete;
         char f = p[i + 1];
         if (f >= 'A' && f <= 'E') {
             Mods m;
@@ -461,10 +462,8 @@ size_t KeyDecoder::DecodeCsi(size_t start, bool final, bool alt, std::vector<Key
     while (i < p.size() && p[i] >= 0x30 && p[i] <= 0x3F) ++i;
     size_t paramsEnd = i;
     while (i < p.size() && p[i] >= 0x20 && p[i] <= 0x2F) ++i;
-    if (i >= p.size()) {
-        (void) final;
-        return 0;
-    }
+    (void) final;
+    if (i >= p.size()) return kIncomplete;
     char fin = p[i];
     size_t used = i + 1 - start;
     if (static_cast<unsigned char>(fin) < 0x40 || static_cast<unsigned char>(fin) > 0x7E) {
@@ -526,9 +525,10 @@ size_t KeyDecoder::DecodeSs3(size_t start, bool final, bool alt, std::vector<Key
     const std::string& p = pending_;
     size_t i = start;
     while (i < p.size() && p[i] >= '0' && p[i] <= '9') ++i;
-    if (i >= p.size()) {
-        (void) final;
-        return 0;
+    (void) final;
+    if (i >= p.size()) return kIncomplete;
+    if (static_cast<unsigned char>(p[i]) < 0x40 || static_cast<unsigned char>(p[i]) > 0x7E) {
+        return i - start;  // broken sequence: dropped up to the stray byte
     }
     int modValue = 1;
     if (i > start) modValue = std::atoi(p.substr(start, i - start).c_str());

@@ -37,7 +37,8 @@ class KeyDecoder {
 
   private:
     // Decodes one item at the start of pending_ from `pos`; returns the bytes used, or 0 when
-    // the item is unfinished and `final` is false.
+    // the item is unfinished and `final` is false. The CSI and SS3 parts return the bytes
+    // used after the introducer, or kIncomplete (see the .cpp) when the sequence is unfinished.
     size_t DecodeOne(size_t pos, bool final, std::vector<KeyRecord>& out);
     size_t DecodeCsi(size_t pos, bool final, bool alt, std::vector<KeyRecord>& out);
     size_t DecodeSs3(size_t pos, bool final, bool alt, std::vector<KeyRecord>& out);

@@ -163,6 +163,12 @@ TEST(KeyDecoderTest, EscTimeoutAndSplitSequences) {
     decoder.Feed("\xa9", out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].codePoint, 0xE9u);
+    // A sequence broken by a control character: the character is still a key, at once.
+    out.clear();
+    KeyDecoder fresh;
+    fresh.Feed("\x1b[\x01z", out);
+    ASSERT_EQ(out.size(), 2u) << Show(out);
+    EXPECT_EQ(out[0], (KeyRecord{1, 0x1E, kC}));
     // Unknown sequences and replies never become keys; text around them still does.
     std::vector<KeyRecord> keys = Decode("x\x1b[I\x1b[<0;3;4M\x1b[?62;22c\x1b[99zy");
     ASSERT_EQ(keys.size(), 2u) << Show(keys);
