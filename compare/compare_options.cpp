@@ -71,6 +71,9 @@ bool IsOptionArgument(std::string_view arg) {
     if (arg.empty()) return false;
     if (arg[0] == '-') return true;
     if (arg[0] != '/') return false;
+    // A host path: an existing file or directory, or a path with more than one component
+    // ("/home/me/*.old", "/tmp/new.txt"), which no option looks like.
+    if (arg.find('/', 1) != std::string_view::npos) return false;
     FileStatus status;
     return QueryPathInfo(arg, status) != kNoError;
 }

@@ -46,8 +46,8 @@ struct CommandLine {
     std::string messages;  // console text, shown unless quiet
 };
 
-// Whether an argument is an option. A host path beginning with "/" that names an existing
-// file or directory is a file name, not an option.
+// Whether an argument is an option. An argument beginning with "/" is a host path, not an
+// option, when it names an existing file or directory or has more than one component.
 bool IsOptionArgument(std::string_view arg);
 
 // Parses the arguments after the program name. Fills options and names, derives file2, and

@@ -140,10 +140,18 @@ TEST_F(QdxFileNames, HostPathsBeginningWithSlashAreNamesWhenTheyExist) {
     EXPECT_EQ(line.file1, file);
     EXPECT_EQ(line.file2, dir + "/CONFIG.SYS");
 
-    // A "/" argument that names nothing stays an option.
-    CommandLine bad = ParseCommandLine({file, drives.Host('C', "missing")});
+    // A host path with wildcards is a name too, though nothing has that name.
+    CommandLine star = ParseCommandLine({file, drives.Host('C', "*.old")});
+    ASSERT_TRUE(star.valid) << star.messages;
+    EXPECT_EQ(star.file2, drives.Host('C', "CONFIG.old"));
+
+    // A one-component "/" argument that names nothing stays an option.
+    EXPECT_TRUE(IsOptionArgument("/b"));
+    EXPECT_TRUE(IsOptionArgument("/Z"));
+    CommandLine bad = ParseCommandLine({file, "/q"});
     EXPECT_FALSE(bad.valid);
-    EXPECT_NE(bad.messages.find("Invalid option"), std::string::npos);
+    EXPECT_NE(bad.messages.find("Invalid option /q found"), std::string::npos);
+    EXPECT_FALSE(IsOptionArgument("/"));  // the root directory exists
 }
 
 TEST(QdxCommandLine, SplitPathName) {

@@ -119,6 +119,10 @@ TEST_F(QdxEndToEnd, InteractiveDisplayInTmux) {
     ASSERT_TRUE(tmux.WaitForText("  Page 1")) << tmux.CaptureText();
     tmux.SendKeys({"Escape"});
     ASSERT_TRUE(tmux.WaitForText("ESC/ENTER quit")) << tmux.CaptureText();
+    tmux.SendKeys({"M-F10"});
+    ASSERT_TRUE(tmux.WaitForText("Restore defaults")) << tmux.CaptureText();
+    tmux.SendKeys({"Escape"});
+    ASSERT_TRUE(tmux.WaitForText("ESC/ENTER quit")) << tmux.CaptureText();
     tmux.SendKeys({"s"});
     ASSERT_TRUE(tmux.WaitForText("├" + b.substr(0, 20))) << tmux.CaptureText();
     tmux.SendKeys({"q"});
