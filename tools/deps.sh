@@ -4,7 +4,7 @@
 # Build: compiler, CMake, Ninja, GoogleTest, Google Benchmark.
 VPK_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev"
 # Tests: tmux for the end-to-end runs, the archivers whose output the archive tests read.
-VPK_TEST_PACKAGES="tmux attr"
+VPK_TEST_PACKAGES="tmux attr zip unzip arj p7zip-full lhasa unar"
 
 vpk_missing_packages() {
     local missing=() p
