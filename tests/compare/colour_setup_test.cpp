@@ -75,6 +75,13 @@ TEST_F(QdxColoursTest, LoadColoursSources) {
         EXPECT_EQ(gQdxColours.slot[kSlotDiffering], c.differing);
         EXPECT_EQ(gQdxColours.slot[kSlotLineNumbers], c.inactive);
     }
+    // A record without the file manager's signature is read all the same.
+    WriteVorpakIni(0x1E, 0x2B, 0x18);
+    std::string unsigned_ = drives.ReadFile('C', "home/VORPAK.INI");
+    unsigned_[0] = unsigned_[1] = 'x';
+    drives.MakeFile('C', "home/VORPAK.INI", unsigned_);
+    EXPECT_EQ(LoadColours(false), 1);
+    EXPECT_EQ(gQdxColours.slot[kSlotFrame], 0x2B);
     // qdx.ini wins over the settings record.
     drives.MakeFile('C', "home/qdx.ini", "\x01\x02\x03\x04\x05\x06\x07");
     EXPECT_EQ(LoadColours(false), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "compare/colour_setup.h"
@@ -233,6 +234,16 @@ TEST_F(QdxDisplay, TogglesThatRecompare) {
     vt->PushText("ee");
     RunCompareDisplay(message);
     EXPECT_EQ(Text(3, 41, 8), "   3 END");
+}
+
+TEST_F(QdxDisplay, ARecomparisonThatCannotLoadEndsTheDisplay) {
+    Show("a\n", "b\n");
+    std::filesystem::remove(drives.Host('C', "two.txt"));
+    vt->PushText("c");
+    std::string message;
+    EXPECT_EQ(RunCompareDisplay(message), 2);
+    EXPECT_EQ(message, "\nCan't load file 2 (C:\\two.txt)\n");
+    EXPECT_EQ(gCompare.rows.count, 0u);
 }
 
 TEST_F(QdxDisplay, HexModeAndLineNumbersChangeTheRecordLength) {
