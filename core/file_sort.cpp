@@ -143,7 +143,10 @@ struct SortKey {
     uint64_t first;
     uint64_t second;
     FileEntry* entry;
-    int64_t rank;
+    int32_t rank;
+    // first holds its whole value (not the prefix of a longer text), so equal firsts may
+    // go on to second.
+    bool exact;
 };
 
 // Ranks of the directories in path order (equal paths share a rank), for the sorts that
@@ -167,7 +170,7 @@ class DirectoryRanks {
         std::sort(byPath.begin(), byPath.end(), [](const Rank* a, const Rank* b) {
             return CompareNamesNoCase(a->dir->fullPath, b->dir->fullPath) < 0;
         });
-        int64_t rank = 0;
+        int32_t rank = 0;
         for (size_t i = 0; i < byPath.size(); ++i) {
             if (i > 0 && CompareNamesNoCase(byPath[i - 1]->dir->fullPath, byPath[i]->dir->fullPath))
                 ++rank;
@@ -175,7 +178,7 @@ class DirectoryRanks {
         }
     }
 
-    int64_t Of(const SubdirInfo* dir) {
+    int32_t Of(const SubdirInfo* dir) {
         if (dir == lastDir_) return lastRank_;
         auto it = std::lower_bound(dirs_.begin(), dirs_.end(), dir,
                                    [](const Rank& r, const SubdirInfo* d) { return r.dir < d; });
@@ -186,17 +189,18 @@ class DirectoryRanks {
   private:
     struct Rank {
         const SubdirInfo* dir;
-        int64_t rank;
+        int32_t rank;
     };
     std::vector<Rank> dirs_;
     const SubdirInfo* lastDir_ = nullptr;
-    int64_t lastRank_ = 0;
+    int32_t lastRank_ = 0;
 };
 
 // The two leading values of a criterion; they order entries exactly as the criterion's first
 // steps do, so equal values fall through to the full comparison.
 void FillLeadingValues(int criterion, SortKey& key) {
     const FileEntry& e = *key.entry;
+    key.exact = true;
     NameParts parts;
     if (criterion != kSortCriterionUnsorted && criterion != kSortCriterionSize &&
         criterion != kSortCriterionDateTime)
@@ -209,6 +213,7 @@ void FillLeadingValues(int criterion, SortKey& key) {
         case kSortCriterionExtension:
             key.first = PackedPrefix(parts.ext);
             key.second = PackedPrefix(parts.base);
+            key.exact = parts.ext.size() <= 8;
             break;
         case kSortCriterionDateTime:
             key.first = DateTimeOrderKey(e.date, e.time);
@@ -223,6 +228,7 @@ void FillLeadingValues(int criterion, SortKey& key) {
         case kSortCriterionCompareNoDrive:
             key.first = PackedPrefix(parts.base);
             key.second = PackedPrefix(parts.ext);
+            key.exact = parts.base.size() <= 8;
             break;
         default:
             key.first = key.second = 0;
@@ -231,6 +237,7 @@ void FillLeadingValues(int criterion, SortKey& key) {
     if (gSort.sortPath) {
         key.second = key.first;
         key.first = static_cast<uint64_t>(key.rank);
+        key.exact = true;
     }
 }
 
@@ -244,7 +251,7 @@ void SortKeys(std::vector<SortKey>& keys, bool presorted) {
         const SortKey& x = reversed ? b : a;
         const SortKey& y = reversed ? a : b;
         if (x.first != y.first) return x.first < y.first;
-        if (x.second != y.second) return x.second < y.second;
+        if (x.exact && y.exact && x.second != y.second) return x.second < y.second;
         int c = CompareUnder(criterion, a.entry, b.entry, a.rank, b.rank);
         if (c == 0 && presorted) c = CompareUnder(presort, a.entry, b.entry, a.rank, b.rank);
         return c < 0;
@@ -272,7 +279,7 @@ int CompareFileEntries(const FileEntry* a, const FileEntry* b) {
 void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     if (count < 2) return;
     std::vector<SortKey> keys(count);
-    for (size_t i = 0; i < count; ++i) keys[i] = {0, 0, entries[i], kNoRank};
+    for (size_t i = 0; i < count; ++i) keys[i] = {0, 0, entries[i], kNoRank, false};
     if (NeedsRanks()) {
         DirectoryRanks ranks(entries, count);
         for (SortKey& key : keys) key.rank = ranks.Of(key.entry->owner);
@@ -297,7 +304,8 @@ void SortDirFiles(SubdirInfo* dir) {
     dir->fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
     std::vector<SortKey> keys(live);
-    for (size_t i = 0; i < live; ++i) keys[i] = {0, 0, &files[i], 0};  // one directory: one rank
+    for (size_t i = 0; i < live; ++i)
+        keys[i] = {0, 0, &files[i], 0, false};  // one directory: one rank
     SortKeys(keys, false);
     std::vector<FileEntry> sorted;
     sorted.reserve(files.size());
