@@ -28,6 +28,10 @@ class Pty {
         close(slave_);
     }
     int Slave() const { return slave_; }
+    // Bytes the user (or the terminal) sends to the program.
+    void Type(std::string_view bytes) {
+        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
     int Master() const { return master_; }
     // Everything the terminal side wrote so far.
     std::string Drain() {
@@ -135,7 +139,7 @@ TEST(TerminalOutputTest, KeysFromTheTerminal) {
     Pty pty;
     auto terminal = OpenOn(pty);
     ASSERT_TRUE(terminal);
-    ASSERT_EQ(write(pty.Master(), "\x1b[1;5Dq\x1b", 8), 8);
+    pty.Type("\x1b[1;5Dq\x1b");
     KeyRecord key;
     ASSERT_TRUE(terminal->ReadKeyRecord(key, true));
     EXPECT_EQ(key, (KeyRecord{kCharExtended, 0x73, kShiftCtrl}));
@@ -144,6 +148,83 @@ TEST(TerminalOutputTest, KeysFromTheTerminal) {
     ASSERT_TRUE(terminal->ReadKeyRecord(key, true));  // the lone ESC after its timeout
     EXPECT_EQ(key.ch, 27);
     EXPECT_FALSE(terminal->ReadKeyRecord(key, false));
+}
+
+TEST(TerminalOutputTest, KittyProtocolWhenTheTerminalAnswers) {
+    Pty pty;
+    struct termios raw {};
+    tcgetattr(pty.Slave(), &raw);
+    cfmakeraw(&raw);
+    tcsetattr(pty.Slave(), TCSANOW, &raw);
+    // The terminal's answers to the flags query and to the device attributes query.
+    pty.Type("\x1b[?0u\x1b[?62;22c");
+    RealTerminalOptions options;
+    options.inFd = pty.Slave();
+    options.outFd = pty.Slave();
+    options.installSignals = false;
+    {
+        auto terminal = OpenRealTerminalWith(options);
+        ASSERT_TRUE(terminal);
+        std::string out = pty.Drain();
+        EXPECT_NE(out.find("\x1b[?u\x1b[c"), std::string::npos);
+        EXPECT_NE(out.find("\x1b[>31u"), std::string::npos) << out;
+        // Ctrl goes down and up: two shift reports in command mode, none in prompt mode.
+        pty.Type("\x1b[57442;5u\x1b[57442;1:3u");
+        KeyRecord key;
+        ASSERT_TRUE(terminal->ReadKeyRecord(key, true));
+        EXPECT_EQ(key, (KeyRecord{0, 0, kShiftCtrl}));
+        terminal->SetKeyboardMode(KeyboardMode::kPrompt);
+        pty.Type("\x1b[120u");
+        ASSERT_TRUE(terminal->ReadKeyRecord(key, true));
+        EXPECT_EQ(key.ch, 'x');
+    }
+    EXPECT_NE(pty.Drain().find("\x1b[<u"), std::string::npos);
+}
+
+TEST(TerminalOutputTest, NoKittyProtocolWithoutAnAnswer) {
+    Pty pty;
+    struct termios raw {};
+    tcgetattr(pty.Slave(), &raw);
+    cfmakeraw(&raw);
+    tcsetattr(pty.Slave(), TCSANOW, &raw);
+    pty.Type("\x1b[?62;22c");
+    RealTerminalOptions options;
+    options.inFd = pty.Slave();
+    options.outFd = pty.Slave();
+    options.installSignals = false;
+    auto terminal = OpenRealTerminalWith(options);
+    ASSERT_TRUE(terminal);
+    EXPECT_EQ(pty.Drain().find("\x1b[>"), std::string::npos);
+}
+
+TEST(TerminalOutputTest, SuspendAndResume) {
+    Pty pty;
+    struct termios before {};
+    tcgetattr(pty.Slave(), &before);
+    auto terminal = OpenOn(pty);
+    ASSERT_TRUE(terminal);
+    terminal->SetLines(25);
+    Cell cell{U'k', 0x1E};
+    terminal->WriteCells(2, 3, &cell, 1);
+    terminal->Flush();
+    pty.Drain();
+    terminal->Suspend();
+    struct termios handedOver {};
+    tcgetattr(pty.Slave(), &handedOver);
+    EXPECT_EQ(handedOver.c_lflag, before.c_lflag);
+    EXPECT_NE(pty.Drain().find("\x1b[?1049l"), std::string::npos);
+    // Writes while the child program runs are kept and shown after.
+    Cell later{U'm', 0x1E};
+    terminal->WriteCells(2, 4, &later, 1);
+    terminal->Flush();
+    EXPECT_EQ(pty.Drain(), "");
+    terminal->Resume();
+    struct termios taken {};
+    tcgetattr(pty.Slave(), &taken);
+    EXPECT_FALSE(taken.c_lflag & ICANON);
+    std::string out = pty.Drain();
+    EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos);
+    EXPECT_NE(out.find("km"), std::string::npos) << out;
 }
 
 TEST(TerminalOutputTest, ColourOrderAndBrightBackgrounds) {
