@@ -251,3 +251,24 @@ bool ArchiverQuotesListNames(const ArchiverDef& def) {
 bool ArchiverTypeIs(const ArchiverDef& def, std::string_view type) {
     return def.type && NamesEqualNoCase(*def.type, type);
 }
+
+std::string_view ArchiverPasswordSwitch(const ArchiverDef& def, bool singleMember) {
+    const std::string& n = def.name;
+    if (n.find("Zip/") != std::string::npos) return " -P";
+    if (n.find("PKZip 2.50") != std::string::npos) return " -pass=";
+    if (singleMember && n.find("Arj") != std::string::npos) return " -g";
+    return " -s";
+}
+
+bool ArchiverWantsRootedMemberPaths(const ArchiverDef& def) {
+    return def.name.size() >= 2 && NamesEqualNoCase(std::string_view(def.name).substr(0, 2), "LH");
+}
+
+MemberSource ChooseMemberSource(const ArchiverDef& def, std::string_view archiveName) {
+    bool exe = archiveName.size() >= 3 &&
+               NamesEqualNoCase(archiveName.substr(archiveName.size() - 3), "EXE");
+    if (ArchiverTypeIs(def, "ARJ") && !exe) return MemberSource::kArj;
+    if (ArchiverTypeIs(def, "RAR") && !exe) return MemberSource::kRar;
+    if (ArchiverTypeIs(def, "ZIP")) return MemberSource::kZip;
+    return MemberSource::kListing;
+}

@@ -78,6 +78,16 @@ int32_t ParseDefinitionNumber(std::string_view cleaned);  // decimal, sign, up t
 bool ArchiverAcceptsLongNames(const ArchiverDef& def);               // "[LFN"
 bool ArchiverQuotesListNames(const ArchiverDef& def);                // "[LFNQ"
 bool ArchiverTypeIs(const ArchiverDef& def, std::string_view type);  // any case
+// The switch that passes a password, followed directly by it: " -P" for names with "Zip/",
+// " -pass=" for "PKZip 2.50", " -g" for "Arj" when one member is extracted or viewed, else " -s".
+std::string_view ArchiverPasswordSwitch(const ArchiverDef& def, bool singleMember);
+// Names beginning with "LH" (any case): member paths given to it begin with a backslash.
+bool ArchiverWantsRootedMemberPaths(const ArchiverDef& def);
+
+// Which reader gives an archive's members: the native ones for "ZIP", and for "ARJ" and "RAR"
+// unless the archive's name ends in "EXE"; the list command's output otherwise.
+enum class MemberSource { kListing, kZip, kArj, kRar };
+MemberSource ChooseMemberSource(const ArchiverDef& def, std::string_view archiveName);
 
 // Application type words of CheckArchiverProgram.
 constexpr uint32_t kAppTypeWindowCompatible = 0x0002;  // a runnable program here

@@ -217,3 +217,47 @@ TEST(ArchiverDefs, ProgramCheckResolvesTheFirstWord) {
         EXPECT_EQ(message, c.message);
     }
 }
+
+TEST(ArchiverDefs, FlagsCarriedInNameAndType) {
+    struct Case {
+        std::string name, type;
+        const char* single;  // password switch for one member, then for tagged members
+        const char* tagged;
+        bool rooted;
+    } cases[] = {
+        {"Zip/Unzip [LFN]", "ZIP", " -P", " -P", false},
+        {"PKZip 2.50 [LFNQ]", "ZIP", " -pass=", " -pass=", false},
+        {"ARJ (Arj for Linux)", "ARJ", " -g", " -s", false},
+        {"ARJ", "ARJ", " -s", " -s", false},  // "Arj" is case-sensitive
+        {"lha 2.x", "LZH", " -s", " -s", true},
+        {"RAR", "RAR", " -s", " -s", false},
+    };
+    for (const auto& c : cases) {
+        ArchiverDef d;
+        d.name = c.name;
+        d.type = c.type;
+        EXPECT_EQ(ArchiverPasswordSwitch(d, true), c.single) << c.name;
+        EXPECT_EQ(ArchiverPasswordSwitch(d, false), c.tagged) << c.name;
+        EXPECT_EQ(ArchiverWantsRootedMemberPaths(d), c.rooted) << c.name;
+    }
+    ArchiverDef d;
+    d.name = "x";
+    struct Source {
+        std::optional<std::string> type;
+        const char* archive;
+        MemberSource source;
+    } sources[] = {
+        {"ARJ", "A.ARJ", MemberSource::kArj},
+        {"arj", "a.arj", MemberSource::kArj},
+        {"ARJ", "SETUP.EXE", MemberSource::kListing},
+        {"RAR", "a.rar", MemberSource::kRar},
+        {"RAR", "sfx.exe", MemberSource::kListing},
+        {"ZIP", "sfx.exe", MemberSource::kZip},
+        {"7Z", "a.7z", MemberSource::kListing},
+        {std::nullopt, "a.zip", MemberSource::kListing},
+    };
+    for (const auto& c : sources) {
+        d.type = c.type;
+        EXPECT_EQ(ChooseMemberSource(d, c.archive), c.source) << c.archive;
+    }
+}

@@ -62,7 +62,10 @@ class ShippedDefs : public ::testing::Test {
     }
     std::string Names() const {
         std::string names;
-        for (const auto& f : kFiles) names += " " + Quote(f.name);
+        for (const auto& f : kFiles) {
+            names += ' ';
+            names += Quote(f.name);
+        }
         return names;
     }
     // Runs the entry's list command on the archive as the archive window does and parses it.
