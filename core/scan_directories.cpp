@@ -154,6 +154,8 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
     if (rc < 0) return rc;
     walk.device = dir.Device();
     if (readStartFiles) FillDirFiles(disk, slot, dir, entries);
+    if (walk.recursive && gLogSettings.statThreads > 1)
+        return ScanInParallel(disk, slot, dir, entries, walk.detail, gLogSettings.statThreads);
     return ScanRead(walk, slot, dir, entries);
 }
 

@@ -40,6 +40,10 @@ class WalkDirectory {
     ErrorCode Open(std::string_view drivePath);
     // An entry of an open directory; a link or a non-directory gives 3.
     ErrorCode OpenChild(const WalkDirectory& parent, std::string_view name);
+    // A directory below an open one by its relative host path ("a/b c/d"), crossing no link
+    // and no mount point on the way. Safe to call from several threads at once.
+    ErrorCode OpenBelow(const WalkDirectory& top, std::string_view relativeHostPath);
+    // Closes the handle; entries read and their names stay.
     void Close();
     bool IsOpen() const { return fd_ >= 0; }
     uint64_t Device() const { return device_; }

@@ -1,7 +1,8 @@
 // Logs a host directory tree, mapped as drive C:, through the real engine and prints the
 // time of the best run, the model's memory and the peak resident size.
 //
-//   bench_logging TREE [REPEATS] [METHOD]     METHOD 2 full disk (default), 1 tree only
+//   bench_logging TREE [REPEATS] [METHOD] [THREADS]
+//   METHOD 2 full disk (default), 1 tree only; THREADS above 1: the parallel stat phase
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     int method = argc > 3 ? std::atoi(argv[3]) : kLogFullDisk;
     SetDriveTable({{'C', argv[1]}});
     gLogSettings.logMethod = method;
+    gLogSettings.statThreads = argc > 4 ? std::atoi(argv[4]) : 0;
     double best = 1e9;
     size_t modelBytes = 0;
     DiskInfo* disk = nullptr;
@@ -63,9 +65,9 @@ int main(int argc, char** argv) {
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     uint64_t dirs = disk->treeLineCount;
-    std::printf("engine method %d dirs %llu files %llu seconds %.4f peak_kb %ld\n", method,
-                static_cast<unsigned long long>(dirs), static_cast<unsigned long long>(files), best,
-                usage.ru_maxrss);
+    std::printf("engine threads %d method %d dirs %llu files %llu seconds %.4f peak_kb %ld\n",
+                gLogSettings.statThreads, method, static_cast<unsigned long long>(dirs),
+                static_cast<unsigned long long>(files), best, usage.ru_maxrss);
     if (files > 0) {
         std::printf(
             "model bytes %zu  per file %.1f  per file without long names %.1f "

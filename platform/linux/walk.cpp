@@ -6,8 +6,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -104,6 +106,34 @@ ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view
     hostPath_.reserve(parent.hostPath_.size() + name.size() + 1);
     hostPath_ = parent.hostPath_;
     hostPath_ += name;
+    hostPath_ += '/';
+    return kNoError;
+}
+
+ErrorCode WalkDirectory::OpenBelow(const WalkDirectory& top, std::string_view relativeHostPath) {
+    Close();
+    std::string path(relativeHostPath);
+    struct open_how how = {};
+    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
+    int fd = static_cast<int>(syscall(SYS_openat2, top.fd_, path.c_str(), &how, sizeof how));
+    if (fd < 0) {
+        int err = errno;
+        if (err == ELOOP || err == ENOTDIR || err == ENOENT || err == EXDEV)
+            return kErrPathNotFound;
+        return ErrorFromErrno(err);
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int err = errno;
+        close(fd);
+        return ErrorFromErrno(err);
+    }
+    fd_ = fd;
+    device_ = st.st_dev;
+    store_ = static_cast<int>(AttributeStoreOf(fd));
+    hostPath_ = top.hostPath_;
+    hostPath_ += path;
     hostPath_ += '/';
     return kNoError;
 }

@@ -283,7 +283,10 @@ TEST_F(LoggingTest, ChangedVolumeTurnsACommandIntoARelog) {
     VolumeInfo allocation;
     uint64_t freeBytes = 0;
     EXPECT_EQ(QueryFreeSpace('C', allocation, freeBytes), kNoError);
-    EXPECT_EQ(freeBytes, disk->freeBytes);
+    // Free space moves while other programs write; the sum is the allocation's.
+    EXPECT_EQ(freeBytes,
+              allocation.freeClusters * allocation.sectorsPerCluster * allocation.bytesPerSector);
+    EXPECT_GT(freeBytes, 0u);
     EXPECT_EQ(QueryDriveClass("C:\\"), kDriveLocal);
     EXPECT_EQ(QueryDriveClass("A:\\"), kDriveRemovable);
     EXPECT_EQ(QueryDriveClass("Q:\\"), static_cast<int>(kErrInvalidDrive));
@@ -331,6 +334,70 @@ TEST_F(LoggingTest, AbandonedNewDriveIsRemovedAgain) {
     EXPECT_EQ(gTree.diskCount, 1);
     EXPECT_EQ(gTree.pdiCurrent, c);
     EXPECT_EQ(FindDisk('D'), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Paths, flags and counters of every node, to compare two logs of the same tree.
+std::vector<std::string> Picture(DiskInfo* disk) {
+    std::vector<std::string> out;
+    for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
+        std::string line = n->fullPath + " " + std::to_string(n->fileCount) + " " +
+                           std::to_string(n->fileBytes) + (n->expanded ? " e" : "") +
+                           (n->filesRead ? " r" : "");
+        for (const FileEntry& e : n->files) line += " " + EntryName(e);
+        out.push_back(line);
+    }
+    out.push_back(std::to_string(disk->treeLineCount) + " " + std::to_string(disk->fileCount));
+    return out;
+}
+
+TEST_F(LoggingTest, ParallelStatPhaseBuildsTheSameModel) {
+    MakeStandardTree();
+    for (int i = 0; i < 30; ++i)
+        drives.MakeFile('C', "wide/d" + std::to_string(i) + "/sub/f" + std::to_string(i), "abc");
+    for (int method : {kLogTreeOnly, kLogFullDisk}) {
+        SCOPED_TRACE(method);
+        ResetModel();
+        gLogSettings.statThreads = 0;
+        std::vector<std::string> single = Picture(Log(method));
+        ResetModel();
+        gLogSettings.statThreads = 4;
+        DiskInfo* disk = Log(method);
+        EXPECT_EQ(Picture(disk), single);
+        ExpectTreeRules(disk);
+        ExpectCountersAdd(disk);
+    }
+    // Esc answered with Esc abandons as in the single-thread walk.
+    ResetModel();
+    gScript.peeks = 0;
+    gScript.escAtPeek = 10;
+    gScript.keys = {kLogKeyEsc};
+    DiskInfo* disk = AddDisk('C', true, nullptr);
+    EXPECT_EQ(LogDisk(false), 0);
+    EXPECT_EQ(disk->fileCount, 0u);
+    EXPECT_EQ(disk->root->firstChild, nullptr);
+}
+
+TEST_F(LoggingTest, ParallelStatPhaseAsksTheErrorBoxInWalkOrder) {
+    MakeStandardTree();
+    drives.MakeFile('C', "locked/inner/f", "1");
+    chmod(drives.Host('C', "locked").c_str(), 0);
+    gLogSettings.statThreads = 4;
+    AsUnprivileged(drives.Root(), [&] {
+        gScript.boxAnswers = {kLogAnswerRetry, kLogAnswerSkip};
+        DiskInfo* disk = Log(kLogTreeOnly);
+        EXPECT_EQ(gScript.boxPaths, (std::vector<std::string>{"C:\\locked", "C:\\locked"}));
+        EXPECT_EQ(Node(disk, "locked")->firstChild, nullptr);
+        EXPECT_NE(Node(disk, "Alpha\\deep\\deeper"), nullptr);
+        ResetModel();
+        disk = Log(kLogFullDisk);
+        EXPECT_EQ(gScript.reported.size(), 1u);
+        EXPECT_FALSE(Node(disk, "locked")->filesRead);
+        EXPECT_EQ(disk->fileCount, 7u);
+    });
 }
 
 }  // namespace
