@@ -197,7 +197,11 @@ TEST(QdxAlignment, FindSyncPrefersTheNearerCandidate) {
 
     // The scan range bounds the search: a match 100 lines away is out of reach.
     std::string farText;
-    for (int k = 0; k < 100; ++k) farText += "f" + std::to_string(k) + "\n";
+    for (int k = 0; k < 100; ++k) {
+        farText += 'f';
+        farText += std::to_string(k);
+        farText += '\n';
+    }
     Cut a("s\nt\nu\nv\n", o), b(farText + "s\nt\nu\nv\n", o);
     i = j = 0;
     EXPECT_FALSE(FindSync(a.spans, b.spans, o, i, j));
