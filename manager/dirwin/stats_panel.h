@@ -1,0 +1,32 @@
+#pragma once
+// The fixed information of the main screen: the path line on row 0, the statistics panel at
+// the right (frame, labels, titles; ShowFileStats of the file window fills in the values),
+// the full-screen statistics page, the logo and the heading of the eXecute screen.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+constexpr std::string_view kVersionText = "1.80";
+constexpr int kStatsPanelColumn = 58;
+constexpr int kDateColumn = 59;
+
+struct StatsPanelState {
+    // The system's available memory for the eXecute heading; unset shows 0.
+    uint64_t (*freeMemory)() = nullptr;
+};
+extern StatsPanelState gStatsPanel;
+void ResetStatsPanel();
+
+// A text fitted to `width` cells as titles show paths: trailing blanks cut; a longer text
+// shows its first 18 characters, "..." and its last width - 21; a shorter one is padded.
+std::string FitPathText(std::string_view utf8, int width);
+
+void ShowPathLine();
+void DrawStatsPanel();
+void DrawStatsTitles();
+// Waits for a key.
+void ShowFullStatistics();
+void DrawLogo();
+// Returns the length of the prompt text (the command line is edited right after it).
+int DrawExecuteHeading(std::string_view directory);

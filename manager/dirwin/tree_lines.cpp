@@ -1,0 +1,368 @@
+// Building the tree line buffer from the model and copying it to the screen.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/tree.h"
+#include "manager/dirwin/tree_window.h"
+#include "manager/startup/clock_thread.h"
+#include "manager/startup/process_globals.h"
+#include "platform/fs.h"
+#include "screen/format_number.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "screen/scroll_marks.h"
+#include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
+
+TreeWindowState gTreeWindow;
+
+void ResetTreeWindow() {
+    gTreeWindow = TreeWindowState();
+}
+
+namespace {
+
+constexpr int kPieceWidth = 3;
+constexpr uint8_t kVertical = 0xB3;
+constexpr uint8_t kTee = 0xC3;
+constexpr uint8_t kCorner = 0xC0;
+constexpr uint8_t kHorizontal = 0xC4;
+constexpr uint64_t kKilobyte = 1024;
+constexpr int kExitFatal = -1;
+constexpr const char* kModuleName = ".\\vpk";
+
+// Writes one tree line into a buffer of `width` cells, cutting it with the truncation mark.
+class LineWriter {
+  public:
+    LineWriter(char32_t* text, int width) : text_(text), width_(width) {}
+    void Put(char32_t c) {
+        if (length_ < width_) {
+            text_[length_] = c;
+        } else if (!cut_) {
+            cut_ = true;
+            text_[width_ - 1] = Cp437ToUnicode(kMarkTruncated);
+        }
+        ++length_;
+    }
+    void PutCp437(uint8_t c) { Put(Cp437ToUnicode(c)); }
+    void PutPiece(uint8_t first, uint8_t rest) {
+        PutCp437(first);
+        PutCp437(rest);
+        PutCp437(rest);
+    }
+    void PutUtf8(std::string_view text) {
+        size_t pos = 0;
+        while (pos < text.size()) Put(DecodeUtf8(text, pos));
+    }
+
+  private:
+    char32_t* text_;
+    int width_;
+    int length_ = 0;
+    bool cut_ = false;
+};
+
+uint8_t MarkerOf(const SubdirInfo* dir) {
+    const bool kavro = gProcess.kavroKeys;
+    const uint8_t notRead = kavro ? kMarkCollapsed : kMarkNotRead;
+    const uint8_t collapsed = kavro ? kMarkNotRead : kMarkCollapsed;
+    if (dir->filesRead) return dir->expanded ? ' ' : collapsed;
+    if (!dir->expanded && dir->firstChild && !dir->firstChild->shown) return kMarkChildrenHidden;
+    return notRead;
+}
+
+bool HasFollowingSibling(const SubdirInfo* node) {
+    return node->next && node->next->level == node->level;
+}
+
+// The size annotation of a line ("(12)", "[34]", "{56}"), empty when the line gets none.
+std::string SizeAnnotation(const SubdirInfo* dir, int mode) {
+    if (mode == 0) return {};
+    bool anyRead = false;
+    bool allRead = true;
+    uint64_t branchBytes = 0;
+    const SubdirInfo* end = dir->next;
+    for (const SubdirInfo* n = dir; n && n != end; n = NextInTreeOrder(n)) {
+        if (n->filesRead) {
+            anyRead = true;
+            branchBytes += n->fileBytes;
+        } else {
+            allRead = false;
+        }
+    }
+    const bool branchTotal = mode == 2 && dir->firstChild;
+    if (!anyRead || (dir->fileBytes == 0 && !branchTotal)) return {};
+    const uint64_t value = branchTotal ? branchBytes : dir->fileBytes;
+    std::string number = FormatNumber((value + kKilobyte / 2) / kKilobyte, kPicture9);
+    number.erase(0, number.find_first_not_of(' '));
+    if (mode == 1) return "(" + number + ")";
+    return allRead ? "[" + number + "]" : "{" + number + "}";
+}
+
+void PlaceAnnotation(TreeLine& line, int width, const std::string& annotation) {
+    const int length = std::min<int>(annotation.size(), width);
+    for (int i = 0; i < length; ++i)
+        line.text[width - length + i] = static_cast<unsigned char>(annotation[i]);
+}
+
+// Text position of a node's name in its line.
+int NameStart(const SubdirInfo* dir, int depth) {
+    if (dir->level == 0) return 1;
+    return 1 + kPieceWidth * static_cast<int>(std::min<uint32_t>(dir->level, depth));
+}
+
+void ReportLookupFault(const TreeLookupFault& fault) {
+    const int h = static_cast<int>(gTree.highlightBarRow);
+    const DiskInfo* disk = gTree.pdiCurrent;
+    const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
+    ResetScreen();
+    CloseScreen();
+    std::printf("\nException in module: %s - FindPathFromPos()\n", kModuleName);
+    std::printf("\nCalled From: %d - row [%d] Max [%d]\n", fault.callerLine, fault.line - h, count);
+    std::fflush(stdout);
+    ClockThreadControl(kClockThreadStop);
+    std::exit(kExitFatal);
+}
+
+}  // namespace
+
+int TreeTextWidth() {
+    return gPanes.split ? kSplitTreeTextWidth : kTreeTextWidth;
+}
+int TreeDrawableDepth() {
+    return gPanes.split ? kSplitTreeDepth : kTreeDepth;
+}
+int PaneTextColumn(int pane) {
+    return (gPanes.split && pane == 1) ? kSplitPaneColumn + 1 : 1;
+}
+
+int LastTreeLine() {
+    const DiskInfo* disk = gTree.pdiCurrent;
+    return static_cast<int>(gTree.highlightBarRow) +
+           (disk ? static_cast<int>(disk->treeLineCount) : 0);
+}
+
+void BuildTreeLines() {
+    BuildPaneTreeLines(gPanes.current, gTree.pdiCurrent);
+}
+
+void BuildPaneTreeLines(int pane, DiskInfo* disk) {
+    std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
+    if (!disk || !disk->root) {
+        lines.clear();
+        return;
+    }
+    size_t nodeCount = 0;
+    for (const SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) ++nodeCount;
+    TreeLine blank;
+    std::fill(std::begin(blank.text), std::end(blank.text), U' ');
+    lines.assign(nodeCount + 50, blank);
+
+    const int depth = TreeDrawableDepth();
+    const int width = TreeTextWidth();
+    const int mode = gTreeWindow.treeSizeMode;
+    if (!gPanes.split && !gTreeWindow.archiveWindowOpen) {
+        WriteText(0, 1, std::string(1, disk->driveLetter), gColours.framesColour);
+    }
+
+    size_t at = gTree.highlightBarRow;
+    SubdirInfo* root = disk->root;
+    {
+        TreeLine& line = lines[at++];
+        LineWriter out(line.text, width);
+        out.PutCp437(MarkerOf(root));
+        if (disk->driveLetter == '$') {
+            out.Put(U'\\');
+        } else {
+            out.Put(static_cast<unsigned char>(disk->driveLetter));
+            out.Put(U':');
+            out.Put(U'\\');
+        }
+        PlaceAnnotation(line, width, SizeAnnotation(root, mode));
+        line.dir = root;
+    }
+
+    disk->treeLineCount = 0;
+    if (!root->expanded) return;
+    // The most recent listed node at each depth up to the drawable one.
+    std::vector<const SubdirInfo*> lastAt(depth + 1, nullptr);
+    const char32_t dots = U'.';
+    for (SubdirInfo* n = root->firstChild; n; n = NextInTreeOrder(n)) {
+        if (n->level != 1 && !n->shown) continue;
+        if (at >= lines.size()) lines.resize(at + 50, blank);
+        TreeLine& line = lines[at++];
+        LineWriter out(line.text, width);
+        const int level = static_cast<int>(n->level);
+        out.PutCp437(MarkerOf(n));
+        const int pieces = std::min(level - 1, depth - 1);
+        for (int i = 1; i <= pieces; ++i) {
+            if (lastAt[i] && HasFollowingSibling(lastAt[i])) {
+                out.PutPiece(kVertical, ' ');
+            } else {
+                out.PutPiece(' ', ' ');
+            }
+        }
+        if (level > depth) {
+            out.Put(dots);
+            out.Put(dots);
+            out.Put(dots);
+        } else {
+            out.PutPiece(HasFollowingSibling(n) ? kTee : kCorner, kHorizontal);
+            lastAt[level] = n;
+        }
+        out.PutUtf8(n->name());
+        PlaceAnnotation(line, width, SizeAnnotation(n, mode));
+        line.dir = n;
+        ++disk->treeLineCount;
+    }
+}
+
+std::u32string TreeLineText(const TreeLine& line) {
+    std::u32string text(line.text, line.text + kTreeLineChars);
+    return text;
+}
+
+uint8_t DirectoryColour(const SubdirInfo* dir) {
+    if (!dir) return gColours.hotColour;
+    if (dir->attributes & kAttrHidden) return gColours.hiddenColour;
+    if (dir->attributes & kAttrSystem) return gColours.systemColour;
+    if (dir->attributes & kAttrReadOnly) return gColours.readOnlyColour;
+    return gColours.hotColour;
+}
+
+void DrawTreeLines(int top) {
+    DrawPaneTreeLines(gPanes.current, top);
+}
+
+void DrawPaneTreeLines(int pane, int top) {
+    const std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
+    const int width = TreeTextWidth();
+    const int depth = TreeDrawableDepth();
+    const int column = PaneTextColumn(pane);
+    const uint8_t normal = gColours.hotColour;
+    Cell cells[kTreeLineChars];
+    ScreenOutputLock lock;
+    for (int r = 0; r <= gTreeWindow.layout.lastHighlightRow; ++r) {
+        const size_t index = static_cast<size_t>(top + r);
+        const TreeLine* line = (top + r >= 0 && index < lines.size()) ? &lines[index] : nullptr;
+        const SubdirInfo* dir = line ? line->dir : nullptr;
+        const int nameStart =
+            dir ? NameStart(dir, depth) -
+                      (dir->level > static_cast<uint32_t>(depth) ? kPieceWidth : 0)
+                : width;
+        const uint8_t nameColour = DirectoryColour(dir);
+        for (int c = 0; c < width; ++c) {
+            cells[c].ch = line ? line->text[c] : U' ';
+            cells[c].attr = c < nameStart ? normal : nameColour;
+        }
+        WriteCellRun(kFirstTreeRow + r, column, cells, width);
+    }
+}
+
+void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
+    if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
+    const int depth = TreeDrawableDepth();
+    const bool deep = node->level > static_cast<uint32_t>(depth);
+    const int start = NameStart(node, depth) - (deep ? kPieceWidth : 0);
+    int count = node->nameWidth + (deep ? kPieceWidth : 0);
+    count = std::min(count, TreeTextWidth() - start);
+    if (count <= 0) return;
+    if (colour == 0) colour = DirectoryColour(node);
+    RecolourCells(kFirstTreeRow + row, column + start, colour, count);
+}
+
+void ShowTreeBar(const TreePosition& pos) {
+    HighlightTreeLine(pos.row, PaneTextColumn(gPanes.current), gColours.barColour,
+                      FindPathFromPos(pos.line(), kLookupPlain, __LINE__));
+}
+
+void RemoveTreeBar(const TreePosition& pos) {
+    HighlightTreeLine(pos.row, PaneTextColumn(gPanes.current), 0,
+                      FindPathFromPos(pos.line(), kLookupPlain, __LINE__));
+}
+
+SubdirInfo* FindPathFromPos(int line, int mode, int callerLine) {
+    const int pane = gPanes.current;
+    const std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
+    SubdirInfo* dir =
+        (line >= 0 && static_cast<size_t>(line) < lines.size()) ? lines[line].dir : nullptr;
+    if (!dir) {
+        if (mode == kLookupPlain) return nullptr;
+        TreeLookupFault fault{line, callerLine, mode};
+        if (gTreeWindow.hooks.lookupFault) {
+            gTreeWindow.hooks.lookupFault(fault);
+        } else {
+            ReportLookupFault(fault);
+        }
+        return nullptr;
+    }
+    const int h = static_cast<int>(gTree.highlightBarRow);
+    const int count = gTree.pdiCurrent ? static_cast<int>(gTree.pdiCurrent->treeLineCount) : 0;
+    const ScreenLayout& layout = gTreeWindow.layout;
+    if (mode == kLookupTreeScrollBar) {
+        ScrollMarkPlace place;
+        place.column = PaneTextColumn(pane) - 1;
+        place.firstRow = kFirstTreeRow;
+        place.attr = gColours.framesColour;
+        place.pane = pane;
+        DrawScrollMark(ScrollMarkVariant::kFile, line - h, count, layout.treeRows, place);
+    } else if (mode == kLookupFileScrollBar) {
+        const PaneState& ps = gPanes.pane[pane];
+        const bool dirContext =
+            gKeyboard.barContext == BarContext::kDir || gKeyboard.barContext == BarContext::kArcDir;
+        ScrollMarkPlace place =
+            FileScrollMarkPlace(gPanes.split, pane == 1, gSettings.fileDisplay, dirContext,
+                                ps.smallWindow, layout.smallWindowTop, gColours.framesColour, pane);
+        const int rows =
+            (dirContext || !ps.smallWindow) ? layout.lines - 6 : layout.smallWindowRows;
+        DrawScrollMark(ScrollMarkVariant::kFile, line - h, count, rows, place);
+    }
+    return dir;
+}
+
+void ResyncTreePosition(int& top, int& row) {
+    const int h = static_cast<int>(gTree.highlightBarRow);
+    const bool fixed = h > 0;
+    const int last = LastTreeLine();
+    const int lastRow = gTreeWindow.layout.lastHighlightRow;
+    if (row > lastRow) {
+        top += row - lastRow;
+        row = lastRow;
+    }
+    if (top + row > last) {
+        int excess = top + row - last;
+        const int fromTop = std::min(excess, top);
+        top -= fromTop;
+        excess -= fromTop;
+        row = std::max(0, row - excess);
+    }
+    const SubdirInfo* want = gTree.psiCurrent;
+    const int line = top + row;
+    if (!want || FindPathFromPos(line, kLookupPlain, __LINE__) == want) return;
+    int found = -1;
+    for (int l = line + 1; l <= last && found < 0; ++l) {
+        if (FindPathFromPos(l, kLookupPlain, __LINE__) == want) found = l;
+    }
+    for (int l = line - 1; l >= 0 && found < 0; --l) {
+        if (FindPathFromPos(l, kLookupPlain, __LINE__) == want) found = l;
+    }
+    if (found < 0) return;
+    if (fixed) {
+        row = h;
+        top = found - h;
+    } else if (found >= top && found <= top + lastRow) {
+        row = found - top;
+    } else if (found < top) {
+        top = found;
+        row = 0;
+    } else {
+        top = found - lastRow;
+        row = lastRow;
+    }
+}
+
+void ResyncTreePosition(TreePosition& pos) {
+    ResyncTreePosition(pos.top, pos.row);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The tree window: the current drive's directories one per line, built once into the pane's
+// line buffer after every change of the tree and copied to the screen when it scrolls; the
+// highlight bar on the current directory; the navigation keys; the frame of the main screen
+// and the split screen with two independent trees.
+//
+// Positions: a pane's view has a scroll offset `top` (buffer line on the first tree row) and
+// a highlight row `row`; the current directory is buffer line top + row. The root stands at
+// buffer line H (gTree.highlightBarRow: 0 SCROLLING, 3 FIXED, where the first three lines
+// stay empty) and the last line is H + the drive's treeLineCount.
+
+#include <cstdint>
+#include <string>
+
+#include "core/model.h"
+#include "manager/dirwin/layout.h"
+#include "screen/key_codes.h"
+
+// Internal keys the tree hands to the directory command loop.
+constexpr KeyCode kKeyRefresh = '!';      // show the directory under the bar
+constexpr KeyCode kKeyPaneSwitch = '@';   // split screen: switch panes
+constexpr KeyCode kKeySpeedSearch = '%';  // a typed letter or digit (with the typed character)
+constexpr KeyCode kKeyReleaseBranch = '-';
+
+// Tree marks (code page 437). In Kavro keyboard mode the not-read and collapsed marks swap.
+constexpr uint8_t kMarkNotRead = '+';
+constexpr uint8_t kMarkCollapsed = 0xFA;
+constexpr uint8_t kMarkChildrenHidden = '?';
+constexpr uint8_t kMarkTruncated = 0x10;
+constexpr uint8_t kMarkOtherPane = 0x1B;  // left arrow after the other pane's directory
+
+// Line-lookup modes of FindPathFromPos.
+constexpr int kLookupPlain = 0;
+constexpr int kLookupTreeScrollBar = 1;
+constexpr int kLookupFileScrollBar = 2;
+
+struct TreePosition {
+    int top = 0;
+    int row = 0;
+    int line() const { return top + row; }
+};
+
+// What a fatal line lookup reports (a line without a directory in a mode other than plain).
+struct TreeLookupFault {
+    int line = 0;
+    int callerLine = 0;
+    int mode = 0;
+};
+
+struct TreeWindowHooks {
+    // Ctrl+Right on a collapsed directory: log one level below it. Unset, the key opens the
+    // directory as Enter does.
+    void (*logOneLevel)(SubdirInfo* dir) = nullptr;
+    // Backspace / Ctrl+Left on an expanded directory: the "-" command. Unset, the key is
+    // handed to the command loop as kKeyReleaseBranch.
+    KeyCode (*releaseBranch)(TreePosition& pos) = nullptr;
+    // Draws the small file window of psiCurrent (its files are read).
+    void (*drawSmallFileWindow)() = nullptr;
+    // The fatal branch of FindPathFromPos. Unset: the diagnostic is printed and the process
+    // ends with -1. When it returns, the lookup gives none.
+    void (*lookupFault)(const TreeLookupFault& fault) = nullptr;
+};
+
+struct TreeWindowState {
+    ScreenLayout layout;   // set by DrawMainFrame
+    int treeSizeMode = 0;  // gTreeSizeMode: 0 off, 1 directory sizes, 2 branch sizes
+    bool archiveWindowOpen = false;
+    TreeWindowHooks hooks;
+};
+extern TreeWindowState gTreeWindow;
+void ResetTreeWindow();
+
+// The tree text width and drawable depth of the present screen (split or not).
+int TreeTextWidth();
+int TreeDrawableDepth();
+// First screen column of a pane's tree text: 1, or 41 for pane 1.
+int PaneTextColumn(int pane);
+// Index of the last line of the current pane's buffer that shows a directory.
+int LastTreeLine();
+
+// ---- The frame ------------------------------------------------------------------------
+
+void DrawMainFrame(bool withLogo, bool withDivider);
+// The title of a pane on row 1 (split screen).
+void DrawPaneTitle(int pane);
+// Separators between file-window columns (format 0 erases them).
+void DrawColumnLines(int format, bool largeWindow);
+
+// ---- Building and drawing ---------------------------------------------------------------
+
+// Rebuilds the current pane's line buffer from pdiCurrent.
+void BuildTreeLines();
+void BuildPaneTreeLines(int pane, DiskInfo* disk);
+// The line text of a node as the buffer holds it (the tests and the fault log use it).
+std::u32string TreeLineText(const TreeLine& line);
+void DrawTreeLines(int top);
+void DrawPaneTreeLines(int pane, int top);
+// The directory-name colour of the attribute rule (hidden, else system, else read-only).
+uint8_t DirectoryColour(const SubdirInfo* dir);
+// Recolours the name part of a tree row (row 0 = first tree row) at a pane's text column;
+// colour 0 repaints it with the attribute colour.
+void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node);
+void ShowTreeBar(const TreePosition& pos);
+void RemoveTreeBar(const TreePosition& pos);
+
+// ---- Position ---------------------------------------------------------------------------
+
+SubdirInfo* FindPathFromPos(int line, int mode, int callerLine);
+void ResyncTreePosition(int& top, int& row);
+void ResyncTreePosition(TreePosition& pos);
+// The refresh key's work: psiCurrent := the directory under the bar, the position kept in
+// the drive record, the bar drawn, the directory shown.
+void TakeDirectoryUnderBar(const TreePosition& pos);
+void ShowCurrentDirectory();
+
+// A navigation key (typedChar for kKeySpeedSearch; a letter or digit key also searches):
+// kKeyRefresh after a move, kKeyPaneSwitch for Tab in split mode, kKeyEnter to open the
+// directory, 0 when nothing moved.
+KeyCode NavigateTree(KeyCode key, TreePosition& pos, char typedChar = 0);
+// F6 (all) and F5 on the current directory; rebuilds and redraws.
+void ToggleBranch(bool all, TreePosition& pos);
+
+// ---- Split screen -----------------------------------------------------------------------
+
+void SplitScreenOn(TreePosition& pos);
+// Tab: returns true when the new pane's file window was open (the loop re-enters it).
+bool SwitchPanes(TreePosition& pos);
+void SplitScreenOff(TreePosition& pos);

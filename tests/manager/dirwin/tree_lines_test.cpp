@@ -1,0 +1,163 @@
+// The tree line buffer: marks, connector pieces, depth limit, truncation, size annotations.
+
+#include "dirwin_fixture.h"
+
+namespace {
+
+using TreeLinesTest = DirWindowTest;
+
+// C:\ with BIN (read), DOCS (not read, expanded) holding A (not read) and B (read, collapsed),
+// and SRC (not read, collapsed) whose child LIB is not shown.
+DiskInfo* SmallTree(DiskInfo* d) {
+    SubdirInfo* root = d->root;
+    SubdirInfo* docs = AppendChildNode(root, "DOCS");
+    docs->shown = docs->expanded = true;
+    SubdirInfo* bin = AppendChildNode(root, "BIN");
+    bin->shown = bin->expanded = bin->filesRead = true;
+    SubdirInfo* a = AppendChildNode(docs, "A");
+    a->shown = true;
+    SubdirInfo* b = AppendChildNode(docs, "B");
+    b->shown = b->filesRead = true;
+    SubdirInfo* src = AppendChildNode(root, "SRC");
+    src->shown = true;
+    AppendChildNode(src, "LIB");
+    SortAndThreadTree(root);
+    return d;
+}
+
+TEST_F(TreeLinesTest, SmallTreeMarksAndConnectors) {
+    DiskInfo* d = SmallTree(MakeDisk());
+    BuildTreeLines();
+    const std::vector<std::string> expected = {
+        " C:\\", " ├──BIN", "+├──DOCS", "+│  ├──A", "·│  └──B", "?└──SRC",
+    };
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(LineText(i), expected[i]) << i;
+    EXPECT_EQ(d->treeLineCount, 5u);
+    // The line after the tree is blank and carries the end mark.
+    EXPECT_EQ(LineText(6), "");
+    EXPECT_EQ(gPanes.pane[0].treeLines[6].dir, nullptr);
+    EXPECT_EQ(FindPathFromPos(3, kLookupPlain, 0)->fullPath, "C:\\DOCS\\A");
+    EXPECT_EQ(FindPathFromPos(6, kLookupPlain, 0), nullptr);
+    // The drive letter on row 0 when not split.
+    EXPECT_EQ(Screen(0, 1, 1), "C");
+}
+
+TEST_F(TreeLinesTest, KavroModeSwapsTheTwoMarks) {
+    gProcess.kavroKeys = true;
+    SmallTree(MakeDisk());
+    BuildTreeLines();
+    EXPECT_EQ(LineText(2), "·├──DOCS");  // not read
+    EXPECT_EQ(LineText(4), "+│  └──B");  // read, collapsed
+    EXPECT_EQ(LineText(5), "?└──SRC");
+}
+
+TEST_F(TreeLinesTest, CollapsedRootShowsOnlyItsLine) {
+    DiskInfo* d = SmallTree(MakeDisk());
+    d->root->expanded = false;
+    BuildTreeLines();
+    EXPECT_EQ(LineText(0), "·C:\\");
+    EXPECT_EQ(d->treeLineCount, 0u);
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].dir, nullptr);
+}
+
+TEST_F(TreeLinesTest, DeepBranchShowsDotsPastTheDrawableDepth) {
+    DiskInfo* d = MakeDisk();
+    SubdirInfo* n = d->root;
+    Add(d->root, "ZZ");  // a later sibling of the first level keeps a vertical line
+    for (int level = 1; level <= 20; ++level) n = Add(n, "L" + std::to_string(level));
+    SortAndThreadTree(d->root);
+    BuildTreeLines();
+    // Line k+1 shows level k (the root is line 0); ZZ is the last line.
+    std::string level14 = " │" + std::string(2, ' ');
+    for (int i = 2; i <= 13; ++i) level14 += "   ";
+    EXPECT_EQ(LineText(14), level14 + "└──L14");
+    std::string deep = " │  ";
+    for (int i = 2; i <= 13; ++i) deep += "   ";
+    EXPECT_EQ(LineText(15), deep + "...L15");
+    EXPECT_EQ(LineText(20), deep + "...L20");
+    EXPECT_EQ(LineText(1), " ├──L1");
+    EXPECT_EQ(LineText(21), " └──ZZ");
+}
+
+TEST_F(TreeLinesTest, LongNameEndsWithTriangleInTheLastColumn) {
+    DiskInfo* d = MakeDisk();
+    Add(d->root, std::string(70, 'N'));
+    Add(d->root, "Ünïcödé-名前");
+    SortAndThreadTree(d->root);
+    BuildTreeLines();
+    const std::string line = LineText(1);
+    EXPECT_EQ(line, " ├──" + std::string(52, 'N') + "►");
+    // Names are UTF-8 and take one cell per character.
+    EXPECT_EQ(LineText(2), " └──Ünïcödé-名前");
+}
+
+TEST_F(TreeLinesTest, FixedBarStartsTheBufferWithThreeEmptyLines) {
+    StartScreen(25, kFixedHighlightBarRow);
+    SmallTree(MakeDisk());
+    BuildTreeLines();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(LineText(i), "");
+        EXPECT_EQ(FindPathFromPos(i, kLookupPlain, 0), nullptr);
+    }
+    EXPECT_EQ(LineText(3), " C:\\");
+    EXPECT_EQ(LineText(8), "?└──SRC");
+    EXPECT_EQ(LastTreeLine(), 8);
+}
+
+TEST_F(TreeLinesTest, SizeAnnotationModes) {
+    DiskInfo* d = MakeDisk();
+    SubdirInfo* docs = Add(d->root, "DOCS");
+    docs->fileBytes = 3 * 1024;
+    SubdirInfo* unread = Add(docs, "OLD", "");
+    unread->fileBytes = 0;
+    SubdirInfo* sub = Add(docs, "NEW");
+    sub->fileBytes = 2 * 1024 * 1024 + 600;  // rounds up to 2,049 KB
+    Add(d->root, "EMPTY");
+    SortAndThreadTree(d->root);
+
+    gTreeWindow.treeSizeMode = 1;
+    BuildTreeLines();
+    auto tail = [](const std::string& s, size_t n) { return s.substr(s.size() - n); };
+    EXPECT_EQ(tail(LineText(1), 3), "(3)");
+    EXPECT_EQ(tail(LineText(2), 7), "(2,049)");
+    EXPECT_EQ(LineText(3), "+│  └──OLD");  // nothing read, nothing shown
+    EXPECT_EQ(LineText(4), " └──EMPTY");   // no bytes
+    // The annotation ends in the last column of the tree area.
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1], U')');
+
+    gTreeWindow.treeSizeMode = 2;
+    BuildTreeLines();
+    EXPECT_EQ(tail(LineText(1), 7), "{2,052}");  // OLD is not read
+    unread->filesRead = true;
+    BuildTreeLines();
+    EXPECT_EQ(tail(LineText(1), 7), "[2,052]");
+    EXPECT_EQ(tail(LineText(0), 7), "[2,052]");  // the root's branch
+}
+
+TEST_F(TreeLinesTest, LookupFaultOnAnEmptyLineOutsidePlainMode) {
+    SmallTree(MakeDisk());
+    BuildTreeLines();
+    static std::vector<TreeLookupFault> faults;
+    faults.clear();
+    gTreeWindow.hooks.lookupFault = [](const TreeLookupFault& f) { faults.push_back(f); };
+    EXPECT_EQ(FindPathFromPos(40, kLookupTreeScrollBar, 1234), nullptr);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0].line, 40);
+    EXPECT_EQ(faults[0].callerLine, 1234);
+    EXPECT_EQ(FindPathFromPos(-1, kLookupPlain, 1), nullptr);
+    EXPECT_EQ(faults.size(), 1u);
+}
+
+TEST_F(TreeLinesTest, TreeScrollBarMarksThePosition) {
+    gSettings.scrollBarChars = kScrollBarCharsLine;
+    SetScrollBarChars(0xB3, 0x12, 0x19, 0x18);
+    FlatDisk(30);
+    BuildTreeLines();
+    FindPathFromPos(0, kLookupTreeScrollBar, 0);
+    EXPECT_EQ(vt->CharAt(2, 0), Cp437ToUnicode(0x12));
+    FindPathFromPos(30, kLookupTreeScrollBar, 0);
+    EXPECT_EQ(vt->CharAt(15, 0), Cp437ToUnicode(0x18));
+    EXPECT_EQ(vt->CharAt(2, 0), Cp437ToUnicode(0xB3));  // the old mark became track
+}
+
+}  // namespace
