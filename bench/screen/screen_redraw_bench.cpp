@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "platform/terminal.h"
@@ -72,10 +73,13 @@ void InstallOn(DrainedPty& pty) {
 }
 
 // Two frames that differ in every cell; colours change every 8 cells as on a real screen.
-void DrawFrame(int frame) {
+// Drawn under one output lock the frame is sent in one piece; without it each WriteText sends
+// its own run.
+void DrawFrame(int frame, bool oneLock = true) {
     static const uint8_t kAttrs[] = {0x1B, 0x1E, 0x70, 0x1A, 0x1F};
     char text[kScreenColumns];
-    ScreenOutputLock lock;  // one frame, sent in one piece
+    std::optional<ScreenOutputLock> lock;
+    if (oneLock) lock.emplace();
     for (int row = 0; row < kLines; ++row) {
         for (int group = 0; group < kScreenColumns / 8; ++group) {
             for (int i = 0; i < 8; ++i) {
@@ -99,6 +103,18 @@ void BM_FullRedraw80x60(benchmark::State& state) {
     RemoveTerminal();
 }
 BENCHMARK(BM_FullRedraw80x60)->Iterations(10000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_FullRedrawRunByRun(benchmark::State& state) {
+    DrainedPty pty;
+    InstallOn(pty);
+    long start = pty.Settle();
+    int frame = 0;
+    for (auto _ : state) DrawFrame(frame++, false);
+    long bytes = pty.Settle() - start;
+    state.counters["bytes_per_frame"] = double(bytes) / double(state.iterations());
+    RemoveTerminal();
+}
+BENCHMARK(BM_FullRedrawRunByRun)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 void BM_OneChangedCell(benchmark::State& state) {
     DrainedPty pty;
