@@ -32,8 +32,8 @@ const std::vector<FixtureMember> kFiles = {
 ArchiverList LoadShipped() {
     ArchiverList list;
     const char* source = std::getenv("VPK_SOURCE_DIR");
-    EXPECT_NE(source, nullptr);
-    std::string text = ReadHostFile(std::string(source ? source : ".") + "/share/ARCHIVER.BB2");
+    if (!source || !*source) source = VPK_ARCHIVE_SOURCE_DIR;
+    std::string text = ReadHostFile(std::string(source) + "/share/ARCHIVER.BB2");
     EXPECT_EQ(ParseArchiverDefs(text, list), kDefsLoaded);
     return list;
 }
