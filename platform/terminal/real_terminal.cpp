@@ -45,10 +45,15 @@ struct SignalState {
     struct termios saved {};
     char text[96] = {};
     size_t length = 0;
-    int wakeWrite = -1;  // SIGWINCH wakes the key wait through this pipe
+    // Taking the terminal back after a stop (SIGTSTP, then SIGCONT).
+    struct termios raw {};
+    char enterText[96] = {};
+    size_t enterLength = 0;
+    int wakeWrite = -1;  // SIGWINCH and SIGCONT wake the key wait through this pipe
     bool atexitRegistered = false;
     struct sigaction previous[kRestoreSignalCount] = {};
     struct sigaction previousWinch {};
+    struct sigaction previousTstp {};
 };
 
 SignalState gSignals;
@@ -63,6 +68,32 @@ void WinchHandler(int) {
     int saved = errno;
     if (gSignals.wakeWrite >= 0) {
         ssize_t ignored = write(gSignals.wakeWrite, "w", 1);
+        (void)ignored;
+    }
+    errno = saved;
+}
+
+// Stopped from outside (kill -TSTP; Ctrl+Z is a key here): the terminal is handed back while
+// the process is stopped and taken again when it continues; the key wait then repaints.
+void StopHandler(int sig) {
+    int saved = errno;
+    bool wasActive = gSignals.active;
+    RestoreTerminalForFault();
+    struct sigaction ours {};
+    sigaction(sig, nullptr, &ours);
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    // Continued.
+    sigaction(sig, &ours, nullptr);
+    if (wasActive) {
+        tcsetattr(gSignals.termiosFd, TCSANOW, &gSignals.raw);
+        ssize_t ignored = write(gSignals.fd, gSignals.enterText, gSignals.enterLength);
+        gSignals.active = 1;
+        if (gSignals.wakeWrite >= 0) ignored = write(gSignals.wakeWrite, "c", 1);
         (void)ignored;
     }
     errno = saved;
@@ -260,6 +291,11 @@ void RealTerminal::PrepareRestoreText() {
     gSignals.saved = saved_;
     gSignals.length = std::min(text.size(), sizeof gSignals.text);
     std::memcpy(gSignals.text, text.data(), gSignals.length);
+    std::string enter = kEnterSequence;
+    if (kitty_) enter += kKittyPush;
+    gSignals.raw = raw_;
+    gSignals.enterLength = std::min(enter.size(), sizeof gSignals.enterText);
+    std::memcpy(gSignals.enterText, enter.data(), gSignals.enterLength);
     if (open_ && !suspended_) gSignals.active = 1;
 }
 
@@ -277,6 +313,11 @@ void RealTerminal::InstallSignals() {
     sigemptyset(&winch.sa_mask);
     winch.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &winch, &gSignals.previousWinch);
+    struct sigaction stop {};
+    stop.sa_handler = StopHandler;
+    sigemptyset(&stop.sa_mask);
+    stop.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &stop, &gSignals.previousTstp);
     if (!gSignals.atexitRegistered) {
         std::atexit(RestoreAtExit);
         gSignals.atexitRegistered = true;
@@ -289,6 +330,7 @@ void RealTerminal::RemoveSignals() {
         sigaction(kRestoreSignals[i], &gSignals.previous[i], nullptr);
     }
     sigaction(SIGWINCH, &gSignals.previousWinch, nullptr);
+    sigaction(SIGTSTP, &gSignals.previousTstp, nullptr);
     gSignals.wakeWrite = -1;
 }
 
@@ -518,9 +560,14 @@ void RealTerminal::Pump(int timeoutMs) {
     if (ready <= 0) return;
     if (fds[1].revents & POLLIN) {
         char drain[64];
-        while (read(wakeRead_, drain, sizeof drain) > 0) {
+        bool continued = false;
+        ssize_t n;
+        while ((n = read(wakeRead_, drain, sizeof drain)) > 0) {
+            if (std::memchr(drain, 'c', size_t(n))) continued = true;
         }
         HandleResize();
+        // After a stop the terminal came back with the cursor hidden.
+        if (continued && cursorShape_ != kCursorHidden) SetCursorShape(cursorShape_);
     }
     if (!(fds[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
     std::vector<KeyRecord> decoded;

@@ -159,6 +159,25 @@ TEST(TerminalE2eTest, TerminalRestoredAfterSigterm) {
     ExpectTerminalRestored(tmux);
 }
 
+TEST(TerminalE2eTest, StoppedAndContinued) {
+    TmuxSession tmux(80, 25);
+    ASSERT_TRUE(StartTermTest(tmux));
+    ASSERT_TRUE(tmux.WaitForText("READY")) << tmux.CaptureText();
+    int pid = PidOnScreen(tmux);
+    ASSERT_GT(pid, 0);
+    // The pane's program is in an orphaned process group, where the kernel does not stop it:
+    // the layer gives the terminal back, is not stopped, and takes the terminal again.
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(tmux.WaitForText("READY")) << tmux.CaptureText();
+    tmux.SendKeys({"M-x"});
+    EXPECT_TRUE(tmux.WaitForText("KEY 12D")) << tmux.CaptureText();
+    tmux.SendKeys({"q"});
+    ASSERT_TRUE(tmux.WaitForExit()) << tmux.CaptureText();
+    EXPECT_EQ(tmux.ExitCode(), 0);
+    ExpectTerminalRestored(tmux);
+}
+
 TEST(TerminalE2eTest, TerminalRestoredAfterACrash) {
     TmuxSession tmux(80, 25);
     ASSERT_TRUE(StartTermTest(tmux));

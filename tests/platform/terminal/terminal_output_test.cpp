@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,6 +29,12 @@ class Pty {
         close(slave_);
     }
     int Slave() const { return slave_; }
+    void Resize(int rows, int cols) {
+        struct winsize ws {};
+        ws.ws_row = rows;
+        ws.ws_col = cols;
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
     // Bytes the user (or the terminal) sends to the program.
     void Type(std::string_view bytes) {
         ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
@@ -225,6 +232,40 @@ TEST(TerminalOutputTest, SuspendAndResume) {
     std::string out = pty.Drain();
     EXPECT_NE(out.find("\x1b[?1049h"), std::string::npos);
     EXPECT_NE(out.find("km"), std::string::npos) << out;
+}
+
+TEST(TerminalOutputTest, ResizeRepaintsFromTheCellsLastWritten) {
+    Pty pty;
+    RealTerminalOptions options;
+    options.inFd = pty.Slave();
+    options.outFd = pty.Slave();
+    options.detectKitty = false;
+    auto terminal = OpenRealTerminalWith(options);  // with the SIGWINCH handler
+    ASSERT_TRUE(terminal);
+    terminal->SetLines(25);
+    Cell cells[3] = {{U'a', 0x1E}, {U'b', 0x1E}, {U'c', 0x1E}};
+    terminal->WriteCells(24, 77, cells, 3);
+    terminal->Flush();
+    pty.Drain();
+    KeyRecord key;
+
+    pty.Resize(20, 80);
+    raise(SIGWINCH);
+    EXPECT_FALSE(terminal->ReadKeyRecord(key, false));  // the wait notices the resize
+    EXPECT_NE(pty.Drain().find("too small"), std::string::npos);
+    Cell later{U'd', 0x1E};
+    terminal->WriteCells(0, 0, &later, 1);  // kept while the window is too small
+    terminal->Flush();
+    EXPECT_EQ(pty.Drain(), "");
+
+    pty.Resize(30, 100);
+    raise(SIGWINCH);
+    EXPECT_FALSE(terminal->ReadKeyRecord(key, false));
+    std::string out = pty.Drain();
+    EXPECT_NE(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_NE(out.find("abc"), std::string::npos) << out;
+    EXPECT_NE(out.find("\x1b[1;1H\x1b[93;44md"), std::string::npos) << out;
+    EXPECT_EQ(terminal->Lines(), 25);
 }
 
 TEST(TerminalOutputTest, ColourOrderAndBrightBackgrounds) {
