@@ -64,7 +64,8 @@ KeyCode ReadCommandKey(uint16_t* shiftFlags) {
     DiscardScrollingTypeAhead(terminal);
     terminal.SetKeyboardMode(KeyboardMode::kCommand);
     KeyRecord key;
-    terminal.ReadKeyRecord(key, true);
+    // A terminal that can give no more keys (closed, gone) answers Esc, so every loop ends.
+    if (!terminal.ReadKeyRecord(key, true)) key = KeyRecord{27, kScanEsc, 0, 0};
     gKeyboard.lastCodePoint = key.codePoint;
 
     if (IsShiftReport(key)) {
@@ -131,7 +132,7 @@ KeyCode ReadKey(bool showCursor, bool upperCase) {
     DiscardScrollingTypeAhead(terminal);
     terminal.SetKeyboardMode(KeyboardMode::kPrompt);
     KeyRecord key;
-    terminal.ReadKeyRecord(key, true);
+    if (!terminal.ReadKeyRecord(key, true)) key = KeyRecord{27, kScanEsc, 0, 0};
     terminal.SetKeyboardMode(KeyboardMode::kCommand);
     gKeyboard.lastCodePoint = key.codePoint;
 
