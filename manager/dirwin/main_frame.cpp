@@ -50,7 +50,10 @@ std::string Cp437(uint8_t c, int count = 1) {
 }
 
 std::string FrameLine(uint8_t left, uint8_t right, int inner) {
-    return Cp437(left) + Cp437(kBoxHorizontal, inner) + Cp437(right);
+    std::string line(inner + 2, static_cast<char>(kBoxHorizontal));
+    line.front() = static_cast<char>(left);
+    line.back() = static_cast<char>(right);
+    return line;
 }
 
 std::string ViewName(ViewMode mode) {
@@ -190,7 +193,9 @@ void DrawPaneTitle(int pane) {
     const int column = pane * kSplitPaneColumn + 1;
     std::string head;
     if (ps.fileWindowOpen) {
-        head = "<" + std::string(ps.taggedOnly ? "*" : "") + ViewName(ps.viewMode) + ": ";
+        head = ps.taggedOnly ? "<*" : "<";
+        head += ViewName(ps.viewMode);
+        head += ": ";
     } else {
         head = "<tree: ";
     }

@@ -38,7 +38,10 @@ constexpr int kExecutePathWidth = 50;
 constexpr char kEnterPicture[] = "\x11\xC4\xD9";
 
 std::string Line(char left, int inner, char right) {
-    return std::string(1, left) + std::string(inner, kHorizontal) + std::string(1, right);
+    std::string line(inner + 2, kHorizontal);
+    line.front() = left;
+    line.back() = right;
+    return line;
 }
 
 std::string PanelLabel(const char* label) {

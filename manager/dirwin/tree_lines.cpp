@@ -64,6 +64,16 @@ class LineWriter {
     bool cut_ = false;
 };
 
+constexpr size_t kSpareTreeLines = 50;
+
+void ClearLine(TreeLine& line) {
+    std::fill(std::begin(line.text), std::end(line.text), U' ');
+    line.dir = nullptr;
+}
+
+void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root, int width,
+                     int depth, int mode);
+
 uint8_t MarkerOf(const SubdirInfo* dir) {
     const bool kavro = gProcess.kavroKeys;
     const uint8_t notRead = kavro ? kMarkCollapsed : kMarkNotRead;
@@ -156,9 +166,9 @@ void BuildPaneTreeLines(int pane, DiskInfo* disk) {
     }
     size_t nodeCount = 0;
     for (const SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) ++nodeCount;
-    TreeLine blank;
-    std::fill(std::begin(blank.text), std::end(blank.text), U' ');
-    lines.assign(nodeCount + 50, blank);
+    // Each line is cleared once, just before it is written or as part of the empty rest.
+    lines.resize(nodeCount + kSpareTreeLines);
+    for (size_t i = 0; i < gTree.highlightBarRow && i < lines.size(); ++i) ClearLine(lines[i]);
 
     const int depth = TreeDrawableDepth();
     const int width = TreeTextWidth();
@@ -171,6 +181,7 @@ void BuildPaneTreeLines(int pane, DiskInfo* disk) {
     SubdirInfo* root = disk->root;
     {
         TreeLine& line = lines[at++];
+        ClearLine(line);
         LineWriter out(line.text, width);
         out.PutCp437(MarkerOf(root));
         if (disk->driveLetter == '$') {
@@ -185,14 +196,23 @@ void BuildPaneTreeLines(int pane, DiskInfo* disk) {
     }
 
     disk->treeLineCount = 0;
-    if (!root->expanded) return;
+    if (root->expanded) BuildChildLines(lines, at, root, width, depth, mode);
+    for (size_t i = at; i < lines.size(); ++i) ClearLine(lines[i]);
+}
+
+namespace {
+
+void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root, int width,
+                     int depth, int mode) {
+    DiskInfo* disk = root->disk;
     // The most recent listed node at each depth up to the drawable one.
     std::vector<const SubdirInfo*> lastAt(depth + 1, nullptr);
     const char32_t dots = U'.';
     for (SubdirInfo* n = root->firstChild; n; n = NextInTreeOrder(n)) {
         if (n->level != 1 && !n->shown) continue;
-        if (at >= lines.size()) lines.resize(at + 50, blank);
+        if (at >= lines.size()) lines.resize(at + kSpareTreeLines);
         TreeLine& line = lines[at++];
+        ClearLine(line);
         LineWriter out(line.text, width);
         const int level = static_cast<int>(n->level);
         out.PutCp437(MarkerOf(n));
@@ -218,6 +238,8 @@ void BuildPaneTreeLines(int pane, DiskInfo* disk) {
         ++disk->treeLineCount;
     }
 }
+
+}  // namespace
 
 std::u32string TreeLineText(const TreeLine& line) {
     std::u32string text(line.text, line.text + kTreeLineChars);

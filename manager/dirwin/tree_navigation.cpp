@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
+#include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 
@@ -111,9 +113,12 @@ KeyCode CtrlRight(TreePosition& pos) {
         if (dir->firstChild) return MoveToLine(pos, pos.line() + 1);
         return dir->filesRead ? 0 : kKeyEnter;
     }
-    if (!gTreeWindow.hooks.logOneLevel) return kKeyEnter;
     gTree.psiCurrent = dir;
-    gTreeWindow.hooks.logOneLevel(dir);
+    if (gTreeWindow.hooks.logOneLevel) {
+        gTreeWindow.hooks.logOneLevel(dir);
+    } else {
+        LogBelow(kLogMethodOneLevel, dir);
+    }
     RebuildAndRedraw(pos);
     return dir->firstChild ? kKeyRefresh : kKeyEnter;
 }

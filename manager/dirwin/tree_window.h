@@ -48,8 +48,8 @@ struct TreeLookupFault {
 };
 
 struct TreeWindowHooks {
-    // Ctrl+Right on a collapsed directory: log one level below it. Unset, the key opens the
-    // directory as Enter does.
+    // Ctrl+Right on a collapsed directory: log one level below it. Unset: LogBelow with the
+    // one-level method.
     void (*logOneLevel)(SubdirInfo* dir) = nullptr;
     // Backspace / Ctrl+Left on an expanded directory: the "-" command. Unset, the key is
     // handed to the command loop as kKeyReleaseBranch.
