@@ -9,6 +9,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/startup/process_globals.h"
+#include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
@@ -326,7 +327,11 @@ bool SwitchPanes(TreePosition& pos) {
 
     gPanes.current = static_cast<uint16_t>(to);
     PaneState& entered = gPanes.pane[to];
-    if (entered.disk) gTree.pdiCurrent = entered.disk;
+    if (entered.disk && entered.disk != disk) {
+        gTree.pdiCurrent = entered.disk;
+        // A pseudo drive or an unmapped letter keeps the old default drive.
+        if (entered.disk->driveLetter != '$') SetDefaultDisk(entered.disk->driveLetter);
+    }
     disk = gTree.pdiCurrent;
     if (entered.colour) gColours.hotColour = entered.colour;
     pos.top = disk ? static_cast<int>(disk->treeTop[to]) : 0;

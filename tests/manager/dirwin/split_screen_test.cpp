@@ -72,6 +72,42 @@ TEST_F(SplitScreenTest, TwoIndependentTrees) {
     EXPECT_EQ(gTree.pdiCurrent->treeTop[0], 17u);
 }
 
+TEST_F(SplitScreenTest, EachPaneKeepsItsOwnDriveAcrossTab) {
+    FlatDisk(30);
+    DiskInfo* other = MakeDisk('D');
+    Add(other->root, "DATA");
+    Add(other->root, "MEDIA");
+    SortAndThreadTree(other->root);
+    DrawMainFrame(false, true);
+    BuildTreeLines();
+    TreePosition pos{0, 0};
+    NavigateTree(kKeyEnd, pos);
+    TakeDirectoryUnderBar(pos);
+    SplitScreenOn(pos);
+    SwitchPanes(pos);
+    // Pane 1 moves to drive D (as the drive commands do) and down one line.
+    gTree.pdiCurrent = other;
+    gTree.psiCurrent = other->root;
+    pos = {0, 0};
+    BuildTreeLines();
+    DrawTreeLines(0);
+    NavigateTree(kKeyDown, pos);
+    TakeDirectoryUnderBar(pos);
+    EXPECT_EQ(TreeRowText(0, 41, 38), " D:\\");
+
+    SwitchPanes(pos);
+    EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'C');
+    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D29");
+    EXPECT_EQ(pos.top, 17);
+    EXPECT_EQ(TreeRowText(0, 41, 38), " D:\\");  // the other pane's tree stays
+    EXPECT_EQ(TreeRowText(1, 41, 38), " ├──DATA←");
+    SwitchPanes(pos);
+    EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D');
+    EXPECT_EQ(gTree.psiCurrent->fullPath, "D:\\DATA");
+    EXPECT_EQ(pos.line(), 1);
+    EXPECT_EQ(vt->AttrAt(3, 45), kDefaultBarColour);
+}
+
 TEST_F(SplitScreenTest, SplitTreeUsesNarrowTextAndShallowDepth) {
     DiskInfo* d = MakeDisk();
     SubdirInfo* n = d->root;

@@ -225,9 +225,8 @@ TEST_F(TreeScreenTest, NavigationKeysOverBranches) {
     gPanes.split = true;
     EXPECT_EQ(NavigateTree(kKeyTab, pos), kKeyPaneSwitch);
     gPanes.split = false;
-    // An unread leaf opens with Ctrl+Right.
+    // An expanded leaf whose files are not read opens with Ctrl+Right.
     d->root->firstChild->nextSibling->filesRead = false;  // B
-    d->root->firstChild->nextSibling->expanded = false;
     BuildTreeLines();
     pos = {0, 6};
     EXPECT_EQ(NavigateTree(kKeyCtrlRight, pos), kKeyEnter);
