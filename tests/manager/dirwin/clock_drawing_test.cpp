@@ -120,7 +120,7 @@ TEST_F(ClockDrawingTest, ThreadChangesOnlyTheClockCellsAndObeysSuspendAndStop) {
     for (int row = 0; row < 25; ++row) {
         std::string now = Locked(row, 0, 80);
         if (row == 0) {
-            EXPECT_EQ(vt->Text(0, 0, 59), before[0].substr(0, 59));
+            EXPECT_EQ(now.substr(0, 59), before[0].substr(0, 59));
             continue;
         }
         EXPECT_EQ(now, before[row]) << "row " << row;
