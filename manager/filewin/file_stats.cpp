@@ -1,0 +1,207 @@
+// The file values of the statistics panel and the details of the highlighted entry.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/filespec.h"
+#include "core/tree.h"
+#include "manager/dirwin/stats_panel.h"
+#include "manager/dirwin/tree_window.h"
+#include "manager/filewin/file_window.h"
+#include "screen/format_number.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
+
+namespace {
+
+constexpr int kValueColumn = 67;
+constexpr int kSpecRow = 2, kSpecColumn = 65;
+constexpr int kDriveRow = 4, kDriveColumn = 65;
+constexpr int kFreeRow = 6, kFreeColumn = 65;
+constexpr int kTitleRow = 8, kTitleColumn = 59, kTitleWidth = 18;
+constexpr int kTaggedOnlyColumn = 77;
+constexpr int kTotalRow = 10, kMatchRow = 13, kTagRow = 16;
+constexpr int kNameRow = 19, kNameColumn = 61, kNameWidth = 17;
+constexpr int kSizeRow = 20;
+constexpr int kAttributeRow = 21, kAttributeColumn = 73;
+constexpr int kDateRow = 22, kTimeRow = 23;
+constexpr int kDetailValueWidth = 11;
+constexpr int kPathWidth = 57, kSplitPathWidth = 39, kAutoviewPathWidth = 79;
+constexpr int kArchivePathWidth = 56, kSplitArchivePathWidth = 36;
+
+struct Totals {
+    Counter total, match, tag;
+};
+
+void AddCounters(Totals& t, uint32_t count, uint64_t bytes, const Counter& match,
+                 const Counter& tag) {
+    t.total.count += count;
+    t.total.bytes += bytes;
+    t.match.count += match.count;
+    t.match.bytes += match.bytes;
+    t.tag.count += tag.count;
+    t.tag.bytes += tag.bytes;
+}
+
+Totals ScopeTotals(ViewMode view, int pane) {
+    Totals t;
+    const SubdirInfo* dir = gTree.psiCurrent;
+    if (view == ViewMode::kBranch) {
+        if (!dir) return t;
+        for (const SubdirInfo* n = dir; n && n != dir->next; n = NextInTreeOrder(n))
+            if (n->filesRead)
+                AddCounters(t, n->fileCount, n->fileBytes, n->match[pane], n->tag[pane]);
+    } else if (view == ViewMode::kGlobal) {
+        for (DiskInfo* d = gTree.firstDisk; d; d = d->next == gTree.firstDisk ? nullptr : d->next) {
+            ComputeSlackSpace(d);
+            AddCounters(t, d->fileCount, d->fileBytes, d->match[pane], d->tag[pane]);
+        }
+    } else if (const DiskInfo* d = gTree.pdiCurrent) {
+        AddCounters(t, d->fileCount, d->fileBytes, d->match[pane], d->tag[pane]);
+    }
+    return t;
+}
+
+const char* ViewTitle(ViewMode view) {
+    switch (view) {
+        case ViewMode::kBranch:
+            return "BRANCH Statistics ";
+        case ViewMode::kShowall:
+            return "SHOWALL Statistics";
+        case ViewMode::kGlobal:
+            return "GLOBAL Statistics ";
+        default:
+            return "DIRECTORY Stats";
+    }
+}
+
+std::string Padded(std::string text, int width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// A UTF-8 text as `width` cells: cut or padded.
+std::string FitCells(std::string_view utf8, int width) {
+    std::string out;
+    int cells = 0;
+    for (size_t pos = 0; pos < utf8.size() && cells < width; ++cells)
+        AppendUtf8(out, DecodeUtf8(utf8, pos));
+    out.append(width - cells, ' ');
+    return out;
+}
+
+void WriteCounter(int row, const Counter& counter, uint8_t colour) {
+    WriteText(row, kValueColumn, FormatNumber(counter.count, kPicture9), colour);
+    WriteText(row + 1, kValueColumn, FormatNumber(counter.bytes, kPicture9), colour);
+}
+
+// The name field of the details: an 8.3 name in its display form, a long name cut with the
+// continuation mark.
+std::string DetailName(const FileEntry& e) {
+    if (!e.longName)
+        return Padded(std::string(e.displayName, strnlen(e.displayName, 12)), kNameWidth);
+    std::u32string name;
+    std::string_view text(e.longName);
+    for (size_t pos = 0; pos < text.size();) name += DecodeUtf8(text, pos);
+    if (static_cast<int>(name.size()) > kNameWidth) {
+        name.resize(kNameWidth);
+        name[kNameWidth - 1] = Cp437ToUnicode(kCutMarkChar);
+    }
+    std::string out;
+    for (char32_t ch : name) AppendUtf8(out, ch);
+    return FitCells(out, kNameWidth);
+}
+
+std::string RightAligned(std::string text, int width) {
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+void ComputeSlackSpace(DiskInfo* disk) {
+    if (!disk || disk->slackSpace != 1) return;
+    disk->slackSpace = disk->usedBytes > disk->fileBytes ? disk->usedBytes - disk->fileBytes : 0;
+}
+
+// The current directory's bytes in the panel (the small file window refreshes them).
+void ShowDirectoryBytes(const SubdirInfo* dir) {
+    if (!dir || gPanes.split) return;
+    WriteText(kSizeRow, kValueColumn, FormatNumber(dir->fileBytes, kPicture9), gColours.hotColour);
+}
+
+void ShowFileStats() {
+    const int pane = gPanes.current;
+    const PaneState& ps = gPanes.pane[pane];
+    const ViewMode view = ps.viewMode;
+    if (gPanes.split || view == ViewMode::kAutoview) return;
+    DiskInfo* disk = gTree.pdiCurrent;
+    const SubdirInfo* dir = gTree.psiCurrent;
+    const uint8_t hot = gColours.hotColour;
+    ComputeSlackSpace(disk);
+
+    ScreenOutputLock lock;
+    WriteText(kTitleRow, kTitleColumn, Padded(ViewTitle(view), kTitleWidth), hot);
+    WriteText(kTitleRow, kTaggedOnlyColumn, ps.taggedOnly ? "\x04" : " ", hot);
+    WriteTextUtf8(kSpecRow, kSpecColumn, FitCells(ps.fileSpecDisplay, kShortFilespecWidth),
+                  gFilespec.invert ? gColours.barColour : hot);
+    const bool directoryList = view == ViewMode::kDirectory || view == ViewMode::kArchive;
+    const bool showDisk =
+        view == ViewMode::kDirectory || (!directoryList && !gTreeWindow.archiveWindowOpen);
+    if (disk && showDisk) {
+        char drive[8];
+        std::snprintf(drive, sizeof drive, "%c:", disk->driveLetter);
+        WriteTextUtf8(kDriveRow, kDriveColumn, drive + FitCells(disk->volumeLabel, 11), hot);
+    }
+    if (disk && view != ViewMode::kArchive)
+        WriteText(kFreeRow, kFreeColumn, FormatNumber(disk->freeBytes, kPicture10), hot);
+    if (directoryList) {
+        if (dir) {
+            WriteCounter(kTotalRow, Counter{dir->fileCount, dir->fileBytes}, hot);
+            WriteCounter(kMatchRow, dir->match[pane], hot);
+        }
+        WriteCounter(kTagRow, ps.fileList.tag[pane], hot);
+        return;
+    }
+    const Totals t = ScopeTotals(view, pane);
+    WriteCounter(kTotalRow, t.total, hot);
+    WriteCounter(kMatchRow, t.match, hot);
+    WriteCounter(kTagRow, t.tag, hot);
+}
+
+void ShowFileDetails(int index) {
+    const int pane = gPanes.current;
+    const PaneState& ps = gPanes.pane[pane];
+    const int n = static_cast<int>(ps.fileList.entries.size());
+    if (index < 0 || index >= n) return;
+    const FileEntry& e = *ps.fileList.entries[index];
+    const uint8_t hot = gColours.hotColour;
+    const bool split = gPanes.split;
+    const bool autoview = ps.viewMode == ViewMode::kAutoview;
+    ScreenOutputLock lock;
+    if (!split && !autoview) {
+        WriteTextUtf8(kNameRow, kNameColumn, DetailName(e), hot);
+        WriteText(kSizeRow, kValueColumn, FormatNumber(e.size, kPicture9), hot);
+        if (gScreen.lineCount > 25) {
+            WriteText(kAttributeRow, kAttributeColumn, AttributeLetters(e.attributes), hot);
+            WriteText(kDateRow, kValueColumn,
+                      RightAligned(FileDateText(e.date, gSettings.dateFormat), kDetailValueWidth),
+                      hot);
+            WriteText(
+                kTimeRow, kValueColumn,
+                RightAligned(FileClockText(e.time, gSettings.twelveHourClock), kDetailValueWidth),
+                hot);
+        }
+    }
+    if (ps.viewMode == ViewMode::kDirectory || ps.viewMode == ViewMode::kArchive || !e.owner)
+        return;
+    int width = split ? kSplitPathWidth : kPathWidth;
+    if (autoview) width = kAutoviewPathWidth;
+    if (gTreeWindow.archiveWindowOpen) width = split ? kSplitArchivePathWidth : kArchivePathWidth;
+    const int column = (split && pane == 1 && !autoview) ? kSplitPaneLeftColumn + 1 : 1;
+    WriteTextUtf8(0, column, FitPathText(e.owner->fullPath, width), gColours.framesColour);
+}
