@@ -1,15 +1,15 @@
 // Sorting file records and lists of references to them.
 //
-// Lists are sorted through a key per entry, made once per sort: two leading values that
-// decide almost every comparison (a packed prefix of the folded base name or extension, the
-// date, the size or the directory's rank) and the reference itself. Only entries equal on
-// both values go through the full comparison, so a sort costs little more than sorting
-// integers, and the records themselves never move.
+// Lists are sorted through a key per entry, made once per sort (see SortKeys), so that a
+// comparison is an integer and, rarely, a short memcmp; the list itself only holds
+// references, and the records never move. CompareFileEntries is the same order, step by step.
 
 #include "core/file_sort.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "core/read_dir_files.h"
@@ -23,8 +23,6 @@ void ResetSort() {
 }
 
 namespace {
-
-constexpr int64_t kNoRank = -1;  // compare the directory paths as text
 
 unsigned char Fold(char c) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -64,22 +62,13 @@ NameParts PartsOf(const FileEntry& e) {
     return parts;
 }
 
-// The first eight folded bytes, in order: comparing two of these agrees with CompareFolded
-// whenever they differ.
-uint64_t PackedPrefix(std::string_view s) {
-    uint64_t key = 0;
-    for (size_t i = 0; i < 8; ++i) key = key << 8 | (i < s.size() ? Fold(s[i]) : 0);
-    return key;
-}
-
 template <typename T>
 int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
-int ComparePaths(const FileEntry* x, const FileEntry* y, int64_t rankX, int64_t rankY) {
+int ComparePaths(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    if (rankX != kNoRank && rankY != kNoRank) return Order(rankX, rankY);
     return CompareNamesNoCase(x->owner->fullPath, y->owner->fullPath);
 }
 
@@ -95,27 +84,25 @@ int CompareDateTime(const FileEntry* x, const FileEntry* y) {
 }
 
 // The whole comparison of one criterion under the direction and path settings.
-int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b, int64_t rankA,
-                 int64_t rankB) {
+int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
     if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return 0;
     const FileEntry* x = a;
     const FileEntry* y = b;
     if (gSort.descending && criterion != kSortCriterionUnsorted) {
         std::swap(x, y);
-        std::swap(rankA, rankB);
     }
     int c = 0;
     if (criterion == kSortCriterionUnsorted) {
-        c = ComparePaths(x, y, rankA, rankB);
+        c = ComparePaths(x, y);
         return c ? c : Order(x->readIndex, y->readIndex);
     }
-    if (gSort.sortPath && (c = ComparePaths(x, y, rankA, rankB))) return c;
+    if (gSort.sortPath && (c = ComparePaths(x, y))) return c;
     NameParts px = PartsOf(*x), py = PartsOf(*y);
     switch (criterion) {
         case kSortCriterionName:
             if ((c = CompareFolded(px.base, py.base))) return c;
             if ((c = CompareFolded(px.ext, py.ext))) return c;
-            return ComparePaths(x, y, rankA, rankB);
+            return ComparePaths(x, y);
         case kSortCriterionExtension:
             if ((c = CompareFolded(px.ext, py.ext))) return c;
             break;
@@ -136,25 +123,15 @@ int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b, int64_t 
     if ((c = CompareFolded(px.base, py.base))) return c;
     if ((c = CompareFolded(px.ext, py.ext))) return c;
     if ((c = CompareDateTime(x, y))) return c;
-    return ComparePaths(x, y, rankA, rankB);
+    return ComparePaths(x, y);
 }
 
-struct SortKey {
-    uint64_t first;
-    uint64_t second;
-    FileEntry* entry;
-    int32_t rank;
-    // first holds its whole value (not the prefix of a longer text), so equal firsts may
-    // go on to second.
-    bool exact;
-};
-
-// Ranks of the directories in path order (equal paths share a rank), for the sorts that
-// compare paths early. Entries of one directory mostly follow each other, so the lookup
-// remembers the last directory.
+// Ranks of the directories in path order (equal paths share a rank). Entries of one
+// directory mostly follow each other, so the lookup remembers the last directory.
 class DirectoryRanks {
   public:
-    DirectoryRanks(FileEntry* const* entries, size_t count) {
+    // skip: leading characters of the paths left out (3: the drive and root backslash).
+    DirectoryRanks(FileEntry* const* entries, size_t count, size_t skip) {
         const SubdirInfo* last = nullptr;
         for (size_t i = 0; i < count; ++i) {
             if (entries[i]->owner != last) dirs_.push_back({last = entries[i]->owner, 0});
@@ -164,21 +141,24 @@ class DirectoryRanks {
         dirs_.erase(std::unique(dirs_.begin(), dirs_.end(),
                                 [](const Rank& a, const Rank& b) { return a.dir == b.dir; }),
                     dirs_.end());
+        auto path = [skip](const Rank* r) {
+            std::string_view p = r->dir->fullPath;
+            return p.substr(std::min(skip, p.size()));
+        };
         std::vector<Rank*> byPath;
         byPath.reserve(dirs_.size());
         for (Rank& r : dirs_) byPath.push_back(&r);
-        std::sort(byPath.begin(), byPath.end(), [](const Rank* a, const Rank* b) {
-            return CompareNamesNoCase(a->dir->fullPath, b->dir->fullPath) < 0;
+        std::sort(byPath.begin(), byPath.end(), [&](const Rank* a, const Rank* b) {
+            return CompareNamesNoCase(path(a), path(b)) < 0;
         });
-        int32_t rank = 0;
+        uint32_t rank = 0;
         for (size_t i = 0; i < byPath.size(); ++i) {
-            if (i > 0 && CompareNamesNoCase(byPath[i - 1]->dir->fullPath, byPath[i]->dir->fullPath))
-                ++rank;
+            if (i > 0 && CompareNamesNoCase(path(byPath[i - 1]), path(byPath[i]))) ++rank;
             byPath[i]->rank = rank;
         }
     }
 
-    int32_t Of(const SubdirInfo* dir) {
+    uint32_t Of(const SubdirInfo* dir) {
         if (dir == lastDir_) return lastRank_;
         auto it = std::lower_bound(dirs_.begin(), dirs_.end(), dir,
                                    [](const Rank& r, const SubdirInfo* d) { return r.dir < d; });
@@ -189,79 +169,210 @@ class DirectoryRanks {
   private:
     struct Rank {
         const SubdirInfo* dir;
-        int32_t rank;
+        uint32_t rank;
     };
     std::vector<Rank> dirs_;
     const SubdirInfo* lastDir_ = nullptr;
-    int32_t lastRank_ = 0;
+    uint32_t lastRank_ = 0;
 };
 
-// The two leading values of a criterion; they order entries exactly as the criterion's first
-// steps do, so equal values fall through to the full comparison.
-void FillLeadingValues(int criterion, SortKey& key) {
-    const FileEntry& e = *key.entry;
-    key.exact = true;
-    NameParts parts;
-    if (criterion != kSortCriterionUnsorted && criterion != kSortCriterionSize &&
-        criterion != kSortCriterionDateTime)
-        parts = PartsOf(e);
-    switch (criterion) {
-        case kSortCriterionUnsorted:
-            key.first = static_cast<uint64_t>(key.rank);
-            key.second = e.readIndex;
-            return;
-        case kSortCriterionExtension:
-            key.first = PackedPrefix(parts.ext);
-            key.second = PackedPrefix(parts.base);
-            key.exact = parts.ext.size() <= 8;
-            break;
-        case kSortCriterionDateTime:
-            key.first = DateTimeOrderKey(e.date, e.time);
-            key.second = PackedPrefix(PartsOf(e).base);
-            break;
-        case kSortCriterionSize:
-            key.first = e.size;
-            key.second = PackedPrefix(PartsOf(e).base);
-            break;
-        case kSortCriterionName:
-        case kSortCriterionCompare:
-        case kSortCriterionCompareNoDrive:
-            key.first = PackedPrefix(parts.base);
-            key.second = PackedPrefix(parts.ext);
-            key.exact = parts.base.size() <= 8;
-            break;
-        default:
-            key.first = key.second = 0;
-            return;
-    }
-    if (gSort.sortPath) {
-        key.second = key.first;
-        key.first = static_cast<uint64_t>(key.rank);
-        key.exact = true;
-    }
-}
+// Every entry's comparison steps written out as one byte string: texts folded and ended by a
+// 0 byte (no name holds one, so a shorter text compares smaller), numbers big-endian, paths
+// as their rank. Comparing two strings byte by byte gives CompareFileEntries' order, so the
+// sort never goes back to the records.
+//
+// The strings are sorted sixteen bytes at a time: a key carries one sixteen-byte chunk, and
+// only keys equal on it read their next chunk, so a comparison is two integer compares and
+// long common prefixes (many files of one name in many directories) cost one pass each.
+class SortKeys {
+  public:
+    struct Ranks {
+        uint32_t path = 0;
+        uint32_t pathNoDrive = 0;
+    };
 
-void SortKeys(std::vector<SortKey>& keys, bool presorted) {
-    const int criterion = gSort.sortBy;
-    const bool reversed = gSort.descending && criterion != kSortCriterionUnsorted;
-    const int presort =
-        criterion == kSortCriterionSize ? kSortCriterionUnsorted : kSortCriterionSize;
-    for (SortKey& key : keys) FillLeadingValues(criterion, key);
-    std::sort(keys.begin(), keys.end(), [&](const SortKey& a, const SortKey& b) {
-        const SortKey& x = reversed ? b : a;
-        const SortKey& y = reversed ? a : b;
-        if (x.first != y.first) return x.first < y.first;
-        if (x.exact && y.exact && x.second != y.second) return x.second < y.second;
-        int c = CompareUnder(criterion, a.entry, b.entry, a.rank, b.rank);
-        if (c == 0 && presorted) c = CompareUnder(presort, a.entry, b.entry, a.rank, b.rank);
-        return c < 0;
-    });
-}
+    explicit SortKeys(size_t count) : capacity_(count * 56 + 64) {
+        keys_.reserve(count);
+        bytes_.reset(new uint8_t[capacity_]);  // written before it is read: no clearing
+    }
 
-bool NeedsRanks() {
-    return gSort.sortBy == kSortCriterionUnsorted ||
-           (gSort.sortPath && gSort.sortBy >= kSortCriterionName &&
-            gSort.sortBy <= kSortCriterionCompareNoDrive);
+    void Add(FileEntry* e, Ranks ranks, bool presorted) {
+        const NameParts parts = PartsOf(*e);
+        // The two texts and at most 42 bytes of numbers.
+        Reserve(sizeof e + parts.base.size() + parts.ext.size() + 2 + 48);
+        std::memcpy(bytes_.get() + used_, &e, sizeof e);
+        used_ += sizeof e;
+        uint8_t* const start = bytes_.get() + used_;
+        uint8_t* out = start;
+        const int criterion = gSort.sortBy;
+        out = Encode(out, criterion, *e, parts, ranks, gSort.sortPath);
+        if (presorted && criterion != kSortCriterionUnsorted) {
+            if (criterion == kSortCriterionSize) {
+                // Unsorted never runs reversed: its bytes go in complemented when the rest does.
+                uint8_t* from = out;
+                out = Encode(out, kSortCriterionUnsorted, *e, parts, ranks, false);
+                if (gSort.descending) {
+                    for (uint8_t* b = from; b < out; ++b) *b = static_cast<uint8_t>(~*b);
+                }
+            } else {
+                // The size pass: size, base name, extension, date, path. The names are equal
+                // by the time these bytes are compared, so only the rest is written.
+                out = Number(out, e->size, 8);
+                out = DateTime(out, *e);
+                out = Number(out, ranks.path, 4);
+            }
+        }
+        const size_t length = static_cast<size_t>(out - start);
+        Key key;
+        key.offset = used_;
+        key.length = static_cast<uint32_t>(length);
+        used_ += length;
+        LoadChunk(key, 0);
+        keys_.push_back(key);
+    }
+
+    // Sorts and hands the entries back in order.
+    template <typename Out>
+    void Sort(bool reversed, Out out) {
+        SortRange(keys_.data(), keys_.data() + keys_.size(), 0);
+        if (reversed) std::reverse(keys_.begin(), keys_.end());
+        for (size_t i = 0; i < keys_.size(); ++i) {
+            FileEntry* e;
+            std::memcpy(&e, bytes_.get() + keys_[i].offset - sizeof e, sizeof e);
+            out(i, e);
+        }
+    }
+
+  private:
+    struct Key {
+        uint64_t head;  // bytes [depth, depth + 8) of the string, big-endian, 0 past its end
+        uint64_t next;  // bytes [depth + 8, depth + 16)
+        uint64_t offset : 40;
+        uint64_t length : 24;
+    };
+
+    void Reserve(size_t more) {
+        if (used_ + more <= capacity_) return;
+        size_t bigger = std::max(capacity_ * 2, used_ + more);
+        std::unique_ptr<uint8_t[]> grown(new uint8_t[bigger]);
+        std::memcpy(grown.get(), bytes_.get(), used_);
+        bytes_ = std::move(grown);
+        capacity_ = bigger;
+    }
+
+    void LoadChunk(Key& key, size_t depth) const {
+        const uint8_t* s = bytes_.get() + key.offset;
+        const size_t length = key.length;
+        if (depth + 16 <= length) {
+            uint64_t words[2];
+            std::memcpy(words, s + depth, 16);
+            key.head = __builtin_bswap64(words[0]);
+            key.next = __builtin_bswap64(words[1]);
+            return;
+        }
+        uint64_t words[2] = {0, 0};
+        for (size_t i = 0; i < 16; ++i) {
+            size_t at = depth + i;
+            words[i / 8] = words[i / 8] << 8 | (at < length ? s[at] : 0);
+        }
+        key.head = words[0];
+        key.next = words[1];
+    }
+
+    // Bytes of the chunk that belong to the string: a string that ends inside a chunk is
+    // smaller than one equal on those bytes that goes on.
+    static uint32_t Remaining(const Key& k, size_t depth) {
+        return k.length > depth ? static_cast<uint32_t>(std::min<size_t>(k.length - depth, 16)) : 0;
+    }
+
+    void SortRange(Key* begin, Key* end, size_t depth) {
+        std::sort(begin, end, [depth](const Key& x, const Key& y) {
+            if (x.head != y.head) return x.head < y.head;
+            if (x.next != y.next) return x.next < y.next;
+            return Remaining(x, depth) < Remaining(y, depth);
+        });
+        // Runs equal on a whole chunk go on with the next one.
+        for (Key* run = begin; run < end;) {
+            Key* last = run + 1;
+            while (last < end && last->head == run->head && last->next == run->next &&
+                   Remaining(*last, depth) == Remaining(*run, depth))
+                ++last;
+            if (last - run > 1 && Remaining(*run, depth) == 16) {
+                bool longer = false;
+                for (Key* k = run; k < last; ++k) {
+                    LoadChunk(*k, depth + 16);
+                    longer |= k->length > depth + 16;
+                }
+                if (longer) SortRange(run, last, depth + 16);
+            }
+            run = last;
+        }
+    }
+
+    static uint8_t* Text(uint8_t* out, std::string_view s) {
+        for (char c : s) *out++ = Fold(c);
+        *out++ = 0;
+        return out;
+    }
+    static uint8_t* Number(uint8_t* out, uint64_t v, int width) {
+        for (int i = width - 1; i >= 0; --i) *out++ = static_cast<uint8_t>(v >> (8 * i));
+        return out;
+    }
+    static uint8_t* DateTime(uint8_t* out, const FileEntry& e) {
+        return Number(out, DateTimeOrderKey(e.date, e.time), 5);
+    }
+
+    static uint8_t* Encode(uint8_t* o, int criterion, const FileEntry& e, const NameParts& parts,
+                           Ranks ranks, bool pathFirst) {
+        if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return o;
+        if (criterion == kSortCriterionUnsorted) {
+            o = Number(o, ranks.path, 4);
+            return Number(o, e.readIndex, 4);
+        }
+        if (pathFirst) o = Number(o, ranks.path, 4);
+        switch (criterion) {
+            case kSortCriterionName:
+                o = Text(o, parts.base);
+                o = Text(o, parts.ext);
+                break;
+            case kSortCriterionExtension:
+                o = Text(o, parts.ext);
+                o = Text(o, parts.base);
+                o = DateTime(o, e);
+                break;
+            case kSortCriterionDateTime:
+                o = DateTime(o, e);
+                o = Text(o, parts.base);
+                o = Text(o, parts.ext);
+                break;
+            case kSortCriterionSize:
+                o = Number(o, e.size, 8);
+                o = Text(o, parts.base);
+                o = Text(o, parts.ext);
+                o = DateTime(o, e);
+                break;
+            case kSortCriterionCompare:
+                o = Text(o, parts.base);
+                o = Text(o, parts.ext);
+                o = DateTime(o, e);
+                break;
+            default:  // 6: the path without its drive, then the date
+                o = Text(o, parts.base);
+                o = Text(o, parts.ext);
+                o = Number(o, ranks.pathNoDrive, 4);
+                return DateTime(o, e);
+        }
+        return Number(o, ranks.path, 4);
+    }
+
+    std::vector<Key> keys_;
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t capacity_ = 0;
+    size_t used_ = 0;
+};
+
+bool Reversed() {
+    return gSort.descending && gSort.sortBy != kSortCriterionUnsorted;
 }
 
 }  // namespace
@@ -273,22 +384,26 @@ uint64_t DateTimeOrderKey(uint16_t recordDate, uint16_t time) {
 }
 
 int CompareFileEntries(const FileEntry* a, const FileEntry* b) {
-    return CompareUnder(gSort.sortBy, a, b, kNoRank, kNoRank);
+    return CompareUnder(gSort.sortBy, a, b);
 }
 
 void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     if (count < 2) return;
-    std::vector<SortKey> keys(count);
-    for (size_t i = 0; i < count; ++i) keys[i] = {0, 0, entries[i], kNoRank, false};
-    if (NeedsRanks()) {
-        DirectoryRanks ranks(entries, count);
-        for (SortKey& key : keys) key.rank = ranks.Of(key.entry->owner);
-    }
+    DirectoryRanks paths(entries, count, 0);
+    std::optional<DirectoryRanks> noDrive;
+    if (gSort.sortBy == kSortCriterionCompareNoDrive) noDrive.emplace(entries, count, 3);
     // The size pass before the criterion decides the order of entries the criterion finds
     // equal; sorting by the criterion with the size pass as the last tie-break gives that
     // order in one sort.
-    SortKeys(keys, force || count > kPresortThreshold);
-    for (size_t i = 0; i < count; ++i) entries[i] = keys[i].entry;
+    const bool presorted = force || count > kPresortThreshold;
+    SortKeys keys(count);
+    for (size_t i = 0; i < count; ++i) {
+        SortKeys::Ranks ranks;
+        ranks.path = paths.Of(entries[i]->owner);
+        if (noDrive) ranks.pathNoDrive = noDrive->Of(entries[i]->owner);
+        keys.Add(entries[i], ranks, presorted);
+    }
+    keys.Sort(Reversed(), [entries](size_t i, FileEntry* e) { entries[i] = e; });
 }
 
 void SortFileList(size_t count, bool force) {
@@ -303,14 +418,11 @@ void SortDirFiles(SubdirInfo* dir) {
     size_t live = static_cast<size_t>(liveEnd - files.begin());
     dir->fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
-    std::vector<SortKey> keys(live);
-    for (size_t i = 0; i < live; ++i)
-        keys[i] = {0, 0, &files[i], 0, false};  // one directory: one rank
-    SortKeys(keys, false);
-    std::vector<FileEntry> sorted;
-    sorted.reserve(files.size());
-    for (const SortKey& key : keys) sorted.push_back(*key.entry);
-    sorted.insert(sorted.end(), liveEnd, files.end());
+    SortKeys keys(live);
+    for (size_t i = 0; i < live; ++i) keys.Add(&files[i], {}, false);  // one directory, one rank
+    std::vector<FileEntry> sorted(files.size());
+    keys.Sort(Reversed(), [&](size_t i, FileEntry* e) { sorted[i] = *e; });
+    std::copy(liveEnd, files.end(), sorted.begin() + static_cast<std::ptrdiff_t>(live));
     files.swap(sorted);
 }
 

@@ -149,6 +149,13 @@ struct StarMemo {
     }
 };
 
+bool EqualFolded(std::string_view a, std::string_view b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+    }
+    return true;
+}
+
 bool InSet(std::string_view set, char c) {
     bool negate = !set.empty() && (set[0] == '!' || set[0] == '^');
     if (negate) set.remove_prefix(1);
@@ -182,7 +189,16 @@ bool WildFrom(std::string_view p, std::string_view n, size_t pi, size_t ni, int 
             std::string_view rest = p.substr(pi);
             if (rest == ".*") return true;
             if (rest == "." && n.find('.', ni) == std::string_view::npos) return true;
+            if (rest.find_first_of("*?[") == std::string_view::npos && rest.back() != '.') {
+                // Only literal characters follow: they must be the end of the name.
+                if (n.size() - ni < rest.size()) return false;
+                return EqualFolded(n.substr(n.size() - rest.size()), rest);
+            }
+            // A literal next character rules out every start where the name differs.
+            const char next = rest[0];
+            const bool literal = next != '?' && next != '[' && next != '.';
             for (size_t k = ni; k <= n.size(); ++k) {
+                if (literal && (k == n.size() || UpperAscii(n[k]) != UpperAscii(next))) continue;
                 if (memo && memo->Failed(run, k)) continue;
                 if (WildFrom(p, n, pi, k, run + 1, memo)) return true;
                 if (memo) memo->MarkFailed(run, k);
@@ -370,7 +386,15 @@ std::string_view EntryNameView(const FileEntry& entry, char (&buffer)[16]) {
     return std::string_view(buffer, out);
 }
 
-bool MatchPattern(const FilespecElement& element, std::string_view name) {
+namespace {
+
+int DotsIn(std::string_view name) {
+    int dots = 0;
+    for (char c : name) dots += c == '.';
+    return dots;
+}
+
+bool MatchPatternWithDots(const FilespecElement& element, std::string_view name, int nameDots) {
     std::string_view pattern = element.text;
     int wantedDots = element.dotCount;
     bool anyExtension = false, noExtension = false;
@@ -385,8 +409,6 @@ bool MatchPattern(const FilespecElement& element, std::string_view name) {
     } else if (element.kind == kElementPattern) {
         noExtension = true;
     }
-    int nameDots = 0;
-    for (char c : name) nameDots += c == '.';
     if (nameDots < wantedDots && !(anyExtension && nameDots == 0)) return false;
     if (noExtension && nameDots > 0) return false;
     if (element.starCount < 2) return WildFrom(pattern, name, 0, 0, 0, nullptr);
@@ -405,10 +427,17 @@ bool MatchPattern(const FilespecElement& element, std::string_view name) {
     return WildFrom(pattern, name, 0, 0, 0, &memo);
 }
 
+}  // namespace
+
+bool MatchPattern(const FilespecElement& element, std::string_view name) {
+    return MatchPatternWithDots(element, name, DotsIn(name));
+}
+
 bool MatchFilespec(int pane, const FileEntry& entry) {
     const Filespec& spec = gFilespec.pane[pane];
     char buffer[16];
     std::string_view name = EntryNameView(entry, buffer);
+    const int nameDots = DotsIn(name);
     bool includeMatched = false, excluded = false;
     size_t dates = 0;
     bool result;
@@ -421,7 +450,7 @@ bool MatchFilespec(int pane, const FileEntry& entry) {
             continue;
         }
         if (!element.exclude && includeMatched) continue;  // only exclusions can change it now
-        if (!MatchPattern(element, name)) continue;
+        if (!MatchPatternWithDots(element, name, nameDots)) continue;
         if (element.exclude) {
             excluded = true;
             break;
