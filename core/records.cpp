@@ -59,9 +59,11 @@ void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
         size_t dot = name.find('.');
         std::string_view base = name.substr(0, dot);
         std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-        std::snprintf(entry.displayName, sizeof entry.displayName, "%-8.*s.%.*s",
-                      static_cast<int>(base.size()), base.data(), static_cast<int>(ext.size()),
-                      ext.data());
+        // "%-8s.%s", written by hand: this runs for every file of a full log.
+        std::memset(entry.displayName, ' ', 8);
+        std::memcpy(entry.displayName, base.data(), base.size());
+        entry.displayName[8] = '.';
+        std::memcpy(entry.displayName + 9, ext.data(), ext.size());
         entry.longName = nullptr;
         return;
     }
@@ -69,8 +71,8 @@ void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
     size_t cut = std::min<size_t>(name.size(), 12);
     while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
-    std::snprintf(entry.displayName, sizeof entry.displayName, "%-12.*s", static_cast<int>(cut),
-                  name.data());
+    std::memset(entry.displayName, ' ', 12);  // "%-12s"
+    std::memcpy(entry.displayName, name.data(), cut);
     entry.longName = dir->names.Add(name);
 }
 

@@ -79,10 +79,10 @@ struct Walk {
 // Opens and reads a directory, asking the error box on failure: kNoError, or the walk's
 // result (kWalkAbandoned, kWalkSkipped).
 int OpenAndRead(const Walk& walk, std::string_view path, const WalkDirectory* parent,
-                std::string_view name, WalkDirectory& dir, std::vector<WalkEntry>& entries,
+                const WalkEntry* entry, WalkDirectory& dir, std::vector<WalkEntry>& entries,
                 WalkDetail detail) {
     for (;;) {
-        ErrorCode rc = parent ? dir.OpenChild(*parent, name) : dir.Open(path);
+        ErrorCode rc = parent ? dir.OpenChild(*parent, *entry) : dir.Open(path);
         if (rc == kNoError) rc = dir.ReadEntries(detail, entries);
         if (rc == kNoError || rc == kErrNoMoreFiles) return 0;
         int answer = AnswerWalkError(path, rc);
@@ -98,7 +98,9 @@ int ScanRead(const Walk& walk, SubdirInfo* slot, WalkDirectory& dir,
              std::vector<WalkEntry>& entries) {
     const bool hide = gLogSettings.hideSystemHidden;
     int found = 0;
+    // One child object and entry list for all siblings, so their buffers are reused.
     std::vector<WalkEntry> childEntries;
+    WalkDirectory child;
     for (const WalkEntry& entry : entries) {
         if (!entry.IsDirectory()) continue;
         if (hide && (entry.status.attributes & (kAttrHidden | kAttrSystem))) continue;
@@ -113,10 +115,9 @@ int ScanRead(const Walk& walk, SubdirInfo* slot, WalkDirectory& dir,
         if (!walk.recursive || otherFileSystem) continue;
         int interrupt = CheckInterrupt();
         if (interrupt < 0) return interrupt;
-        WalkDirectory child;
         if (walk.method == kLogFullDisk) {
             // The directory's files now; a directory that cannot be read is not descended.
-            ErrorCode rc = child.OpenChild(dir, dir.NameOf(entry));
+            ErrorCode rc = child.OpenChild(dir, entry);
             if (rc == kNoError) rc = child.ReadEntries(WalkDetail::kEverything, childEntries);
             if (rc != kNoError && rc != kErrNoMoreFiles) {
                 if (gLogUi.reportError) gLogUi.reportError(walk.disk->driveLetter, rc);
@@ -125,8 +126,8 @@ int ScanRead(const Walk& walk, SubdirInfo* slot, WalkDirectory& dir,
             FillDirFiles(walk.disk, node, child, childEntries);
             node->expanded = true;
         } else {
-            int rc = OpenAndRead(walk, node->fullPath, &dir, dir.NameOf(entry), child, childEntries,
-                                 walk.detail);
+            int rc =
+                OpenAndRead(walk, node->fullPath, &dir, &entry, child, childEntries, walk.detail);
             if (rc == kWalkAbandoned) return rc;
             if (rc == kWalkSkipped) continue;
         }
@@ -149,7 +150,7 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
         walk.method == kLogFullDisk ? WalkDetail::kEverything : WalkDetail::kDirectoriesOnly;
     WalkDirectory dir;
     std::vector<WalkEntry> entries;
-    int rc = OpenAndRead(walk, path, nullptr, {}, dir, entries,
+    int rc = OpenAndRead(walk, path, nullptr, nullptr, dir, entries,
                          readStartFiles ? WalkDetail::kEverything : walk.detail);
     if (rc < 0) return rc;
     walk.device = dir.Device();

@@ -40,6 +40,8 @@ class WalkDirectory {
     ErrorCode Open(std::string_view drivePath);
     // An entry of an open directory; a link or a non-directory gives 3.
     ErrorCode OpenChild(const WalkDirectory& parent, std::string_view name);
+    // The same for an entry that parent's ReadEntries returned (no extra status query).
+    ErrorCode OpenChild(const WalkDirectory& parent, const WalkEntry& entry);
     // A directory below an open one by its relative host path ("a/b c/d"), crossing no link
     // and no mount point on the way. Safe to call from several threads at once.
     ErrorCode OpenBelow(const WalkDirectory& top, std::string_view relativeHostPath);
@@ -56,11 +58,14 @@ class WalkDirectory {
     }
 
   private:
+    void Adopt(int fd, uint64_t device, const WalkDirectory& parent, std::string_view name);
+
     int fd_ = -1;
     uint64_t device_ = 0;
-    int store_ = 0;         // how hidden/system/archive bits are kept on this file system
-    std::string hostPath_;  // with a trailing "/", for stores that need whole paths
-    std::vector<char> names_;
+    int store_ = 0;            // how hidden/system/archive bits are kept on this file system
+    std::string hostPath_;     // with a trailing "/", for stores that need whole paths
+    std::vector<char> names_;  // each name followed by a zero byte
+    bool read_ = false;        // entries were read: a new read starts from the beginning
 };
 
 // Gives the heap's free memory back to the system (after a large tree was freed or built).

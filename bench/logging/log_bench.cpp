@@ -18,6 +18,12 @@
 
 namespace {
 
+double CpuSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 size_t HeapInUse() {
     struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
@@ -46,18 +52,21 @@ int main(int argc, char** argv) {
     SetDriveTable({{'C', argv[1]}});
     gLogSettings.logMethod = method;
     gLogSettings.statThreads = argc > 4 ? std::atoi(argv[4]) : 0;
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     size_t modelBytes = 0;
     DiskInfo* disk = nullptr;
     for (int i = 0; i < repeats; ++i) {
         ResetModel();
         malloc_trim(0);
         size_t before = HeapInUse();
+        double cpu = CpuSeconds();
         auto start = std::chrono::steady_clock::now();
         disk = AddDisk('C', true, nullptr);
         if (!disk || LogDisk(false) != 1) return 1;
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (s < best) best = s;
+        cpu = CpuSeconds() - cpu;
+        if (cpu < bestCpu) bestCpu = cpu;
         modelBytes = HeapInUse() - before;
     }
     uint64_t longNames = 0, files = 0;
@@ -65,9 +74,10 @@ int main(int argc, char** argv) {
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     uint64_t dirs = disk->treeLineCount;
-    std::printf("engine threads %d method %d dirs %llu files %llu seconds %.4f peak_kb %ld\n",
-                gLogSettings.statThreads, method, static_cast<unsigned long long>(dirs),
-                static_cast<unsigned long long>(files), best, usage.ru_maxrss);
+    std::printf(
+        "engine threads %d method %d dirs %llu files %llu seconds %.4f peak_kb %ld cpu %.4f\n",
+        gLogSettings.statThreads, method, static_cast<unsigned long long>(dirs),
+        static_cast<unsigned long long>(files), best, usage.ru_maxrss, bestCpu);
     if (files > 0) {
         std::printf(
             "model bytes %zu  per file %.1f  per file without long names %.1f "

@@ -46,6 +46,12 @@ void Walk(int fd, dev_t device, Totals& totals) {
     }
 }
 
+double CpuSeconds() {
+    struct rusage u;
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,10 +60,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
-    double best = 1e9;
+    double best = 1e9, bestCpu = 1e9;
     Totals totals;
     for (int i = 0; i < repeats; ++i) {
         totals = Totals();
+        double cpu = CpuSeconds();
         auto start = std::chrono::steady_clock::now();
         int fd = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return 1;
@@ -67,10 +74,12 @@ int main(int argc, char** argv) {
         close(fd);
         double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (s < best) best = s;
+        cpu = CpuSeconds() - cpu;
+        if (cpu < bestCpu) bestCpu = cpu;
     }
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("min_walker entries %lu seconds %.4f peak_kb %ld\n", totals.entries, best,
-                usage.ru_maxrss);
+    std::printf("min_walker entries %lu seconds %.4f peak_kb %ld cpu %.4f\n", totals.entries, best,
+                usage.ru_maxrss, bestCpu);
     return 0;
 }

@@ -52,6 +52,7 @@ WalkDirectory& WalkDirectory::operator=(WalkDirectory&& other) noexcept {
         store_ = other.store_;
         hostPath_ = std::move(other.hostPath_);
         names_ = std::move(other.names_);
+        read_ = other.read_;
         other.fd_ = -1;
     }
     return *this;
@@ -79,34 +80,59 @@ ErrorCode WalkDirectory::Open(std::string_view drivePath) {
     }
     fd_ = fd;
     device_ = st.st_dev;
+    read_ = false;
     store_ = static_cast<int>(AttributeStoreOf(fd));
     hostPath_ = resolved.host;
     if (hostPath_.back() != '/') hostPath_ += '/';
     return kNoError;
 }
 
+namespace {
+
+int OpenDirectoryAt(int parentFd, const char* name) {
+    return openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+ErrorCode OpenChildError(int err) {
+    if (err == ELOOP || err == ENOTDIR || err == ENOENT) return kErrPathNotFound;
+    return ErrorFromErrno(err);
+}
+
+}  // namespace
+
+void WalkDirectory::Adopt(int fd, uint64_t device, const WalkDirectory& parent,
+                          std::string_view name) {
+    fd_ = fd;
+    device_ = device;
+    read_ = false;
+    store_ = static_cast<int>(AttributeStoreOf(fd));
+    hostPath_.reserve(parent.hostPath_.size() + name.size() + 1);
+    hostPath_ = parent.hostPath_;
+    hostPath_ += name;
+    hostPath_ += '/';
+}
+
 ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view name) {
     Close();
     std::string nameText(name);
-    int fd = openat(parent.fd_, nameText.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        if (err == ELOOP || err == ENOTDIR) return kErrPathNotFound;
-        return err == ENOENT ? kErrPathNotFound : ErrorFromErrno(err);
-    }
+    int fd = OpenDirectoryAt(parent.fd_, nameText.c_str());
+    if (fd < 0) return OpenChildError(errno);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         int err = errno;
         close(fd);
         return ErrorFromErrno(err);
     }
-    fd_ = fd;
-    device_ = st.st_dev;
-    store_ = static_cast<int>(AttributeStoreOf(fd));
-    hostPath_.reserve(parent.hostPath_.size() + name.size() + 1);
-    hostPath_ = parent.hostPath_;
-    hostPath_ += name;
-    hostPath_ += '/';
+    Adopt(fd, st.st_dev, parent, name);
+    return kNoError;
+}
+
+ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, const WalkEntry& entry) {
+    Close();
+    // Names are stored with a zero byte behind them.
+    int fd = OpenDirectoryAt(parent.fd_, parent.names_.data() + entry.nameOffset);
+    if (fd < 0) return OpenChildError(errno);
+    Adopt(fd, entry.status.device, parent, parent.NameOf(entry));
     return kNoError;
 }
 
@@ -130,6 +156,7 @@ ErrorCode WalkDirectory::OpenBelow(const WalkDirectory& top, std::string_view re
         return ErrorFromErrno(err);
     }
     fd_ = fd;
+    read_ = false;
     device_ = st.st_dev;
     store_ = static_cast<int>(AttributeStoreOf(fd));
     hostPath_ = top.hostPath_;
@@ -142,7 +169,8 @@ ErrorCode WalkDirectory::ReadEntries(WalkDetail detail, std::vector<WalkEntry>& 
     out.clear();
     names_.clear();
     if (fd_ < 0) return kErrInvalidParameter;
-    if (lseek(fd_, 0, SEEK_SET) != 0) return ErrorFromErrno(errno);
+    if (read_ && lseek(fd_, 0, SEEK_SET) != 0) return ErrorFromErrno(errno);
+    read_ = true;
     const AttributeStore store = static_cast<AttributeStore>(store_);
     alignas(8) char batch[kBatchBytes];
     std::string scratch;
@@ -167,7 +195,7 @@ ErrorCode WalkDirectory::ReadEntries(WalkDetail detail, std::vector<WalkEntry>& 
             WalkEntry entry;
             entry.nameOffset = static_cast<uint32_t>(names_.size());
             entry.nameLength = static_cast<uint32_t>(length);
-            names_.insert(names_.end(), name, name + length);
+            names_.insert(names_.end(), name, name + length + 1);
             FillStatus(st, AttributesAt(fd_, name, length, st, store, hostPath_, scratch),
                        entry.status);
             out.push_back(entry);
