@@ -83,7 +83,7 @@ Settings SettingsFromFile(const std::string* bytes) {
     if (settings.signatureValid) {
         settings.screenLines =
             IsScreenLineCount(record.screenLines) ? record.screenLines : kDefaultScreenLines;
-        settings.logMethod = InRangeOr<uint16_t>(record.logMethod, kLogFullDisk + 1, kLogRootOnly);
+        settings.logMethod = InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
         settings.dateFormat = InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, 1);
         settings.yearWidening =
             settings.dateFormat > kDateFormatLastShortYear ? kFourDigitYearWidening : 0;
@@ -130,7 +130,7 @@ SettingsRecord DefaultSettingsRecord() {
     record.signature[1] = 'P';
     record.formatNumber = kSettingsFormatNumber;
     record.screenLines = kDefaultScreenLines;
-    record.logMethod = kLogRootOnly;
+    record.logMethod = kSettingsLogRootOnly;
     record.dateFormat = 0;
     record.scrollBarChar = kScrollBarShaded;
     record.normalColour = kRecordDefaultNormal;
@@ -166,7 +166,7 @@ SettingsRecord ConfigRecordFromFile(const std::string* bytes) {
     record.tagsColour = TagColourOrDefault(record.tagsColour);
     record.globalTagsColour = TagColourOrDefault(record.globalTagsColour);
     if (!IsScreenLineCount(record.screenLines)) record.screenLines = kDefaultScreenLines;
-    record.logMethod = InRangeOr<uint16_t>(record.logMethod, kLogFullDisk + 1, kLogRootOnly);
+    record.logMethod = InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
     record.dateFormat = InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, 0);
     if (record.scrollBarChar != kScrollBarShaded) record.scrollBarChar = kScrollBarLine;
     record.pruneConfirmation =

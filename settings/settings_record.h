@@ -28,9 +28,9 @@ constexpr uint16_t kScreenLineCounts[] = {25, 34, 43, 50, 60};
 constexpr uint16_t kDefaultScreenLines = 25;
 
 // Disk logging method (offset 6).
-constexpr uint16_t kLogRootOnly = 0;
-constexpr uint16_t kLogTreeOnly = 1;
-constexpr uint16_t kLogFullDisk = 2;
+constexpr uint16_t kSettingsLogRootOnly = 0;
+constexpr uint16_t kSettingsLogTreeOnly = 1;
+constexpr uint16_t kSettingsLogFullDisk = 2;
 
 // Date format (offset 8): 0 dd-mm-yy, 1 mm-dd-yy, 2 yy-mm-dd, 3 dd-mm-yyyy, 4 mm-dd-yyyy,
 // 5 yyyy-mm-dd. Formats above kDateFormatLastShortYear show four-digit years.
@@ -84,7 +84,7 @@ struct SettingsRecord {
     char signature[2];                       // 0   "VP"
     uint16_t formatNumber;                   // 2   written as 6, ignored when read
     uint16_t screenLines;                    // 4   25, 34, 43, 50, 60
-    uint16_t logMethod;                      // 6   kLogRootOnly..kLogFullDisk
+    uint16_t logMethod;                      // 6   kSettingsLogRootOnly..kSettingsLogFullDisk
     uint16_t dateFormat;                     // 8   0-5
     uint8_t scrollBarChar;                   // 10  kScrollBarShaded or kScrollBarLine
     uint8_t printHeaders;                    // 11
@@ -197,7 +197,7 @@ struct Settings {
     bool signatureValid = false;  // ... and it began with "VP"
 
     uint16_t screenLines = kDefaultScreenLines;  // before the /2../6 switches are applied
-    uint16_t logMethod = kLogRootOnly;           // before /L1 /LT /LF
+    uint16_t logMethod = kSettingsLogRootOnly;           // before /L1 /LT /LF
     uint16_t dateFormat = 1;                     // mm-dd-yy
     int yearWidening = 0;  // kFourDigitYearWidening for the yyyy formats, else 0
     std::array<uint8_t, 4> scrollBarChars = kScrollBarCharsShaded;

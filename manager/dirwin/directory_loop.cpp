@@ -1,22 +1,382 @@
 #include "manager/dirwin/directory_loop.h"
 
+#include <cctype>
+
+#include "core/logging.h"
+#include "core/read_dir_files.h"
+#include "core/tree.h"
+#include "manager/dirwin/log_prompt.h"
+#include "manager/dirwin/stats_panel.h"
+#include "manager/dirwin/treespec_prompt.h"
+#include "manager/dirwin/video_mode.h"
 #include "manager/startup/confirm_quit.h"
-#include "screen/key_codes.h"
+#include "manager/startup/process_globals.h"
+#include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
-DirectoryLoopResult RunDirectoryLoop() {
-    for (;;) {
-        KeyCode key = ReadCommandKey();
-        if (key == 0) continue;  // a shift report: the bar was switched
-        if (key == 'q' || key == 'Q') {
-            if (ConfirmQuit()) return DirectoryLoopResult::kQuit;
-            continue;
-        }
-        if (key == kKeyAltQ) {
-            if (ConfirmQuit()) return DirectoryLoopResult::kQuitWithDirectory;
-            continue;
-        }
-        Beep();
+DirectoryLoopState gDirLoop;
+
+namespace {
+
+OpenFileWindowHook gOpenFileWindow = nullptr;
+
+bool IsNavigationKey(KeyCode key) {
+    switch (key) {
+        case kKeyUp: case kKeyDown: case kKeyLeft: case kKeyRight: case kKeyPgUp: case kKeyPgDn:
+        case kKeyHome: case kKeyEnd: case kKeySpace: case kKeyBackspace: case kKeyTab:
+        case kKeyShiftTab: case kKeyCtrlUp: case kKeyCtrlDown: case kKeyCtrlLeft:
+        case kKeyCtrlRight: case kKeyCtrlPgUp: case kKeyCtrlPgDn: case kKeyCtrlHome:
+        case kKeyCtrlEnd: case kKeySpeedSearch:
+            return true;
+        default:
+            return false;
     }
+}
+
+// Kavro keyboard mode: "+"/"=" and "-"/"_" switch drives, Ins and Del act as Enter and "-";
+// without it Ins and Del do nothing.
+KeyCode MapKavroKeys(KeyCode key) {
+    if (gProcess.kavroKeys) {
+        if (key == '+' || key == '=') return '>';
+        if (key == '-' || key == '_') return '<';
+        if (key == ',' || key == '.' || key == '<' || key == '>') return 0;
+        if (key == kKeyIns) return kKeyEnter;
+        if (key == kKeyDel) return '-';
+        return key;
+    }
+    if (key == kKeyIns || key == kKeyDel) return 0;
+    return key;
+}
+
+// Before most disk commands: a changed volume turns the command into a re-log.
+bool VolumeChanged() {
+    return gTree.pdiCurrent && QueryVolume(gTree.pdiCurrent) == 1;
+}
+
+void RedrawCommandBar() { DrawCommandBar(gKeyboard.ModifierLatch, true); }
+
+void UpdateBarState() {
+    gCommandBar.split = gPanes.split;
+    gCommandBar.loggedDiskCount = gTree.diskCount;
+    gCommandBar.kavroKeys = gProcess.kavroKeys;
+}
+
+// The root of the current drive under the highlight bar.
+void PositionAtRoot() {
+    gDirLoop.pos.top = 0;
+    gDirLoop.pos.row = static_cast<int>(gTree.highlightBarRow);
+    if (gTree.pdiCurrent) gTree.psiCurrent = gTree.pdiCurrent->root;
+}
+
+// The drive's remembered directory of the pane, or its nearest logged ancestor, else the root.
+void EnterRememberedDirectory() {
+    DiskInfo* disk = gTree.pdiCurrent;
+    if (!disk) return;
+    const int pane = gPanes.current;
+    SubdirInfo* dir = disk->savedPath[pane].empty()
+                          ? disk->root
+                          : FindPathNode(disk->savedPath[pane], nullptr, false);
+    gTree.psiCurrent = dir ? dir : disk->root;
+    gDirLoop.pos.top = static_cast<int>(disk->treeTop[pane]);
+    gDirLoop.pos.row = static_cast<int>(disk->treeRow[pane]);
+    gPanes.pane[pane].disk = disk;
+    gPanes.pane[pane].fileWindowOpen = false;
+    RedrawTreeAroundCurrent();
+}
+
+// Enter (and its twins) on a directory whose files are not read: one level below it and its
+// files, with the one-level method for the moment.
+void ReadDirectoryHere() {
+    SubdirInfo* dir = gTree.psiCurrent;
+    if (!dir) return;
+    if (!dir->expanded && !(dir->IsRoot() && dir->firstChild)) LogBelow(kLogOneLevel, dir);
+    ReadDirFiles(dir->disk, dir);
+    RedrawTreeAroundCurrent();
+}
+
+// F3: the directory's subdirectories and files read again.
+void RelogCurrentDirectory() {
+    SubdirInfo* dir = gTree.psiCurrent;
+    if (!dir) return;
+    if (dir->expanded) {
+        RefreshSubdirectories(dir);
+    } else {
+        LogBelow(kLogOneLevel, dir);
+    }
+    ReadDirFiles(dir->disk, dir);
+    RedrawTreeAroundCurrent();
+}
+
+KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
+    if (!gOpenFileWindow) {
+        Beep();
+        return 0;
+    }
+    bool autoview = gDirLoop.autoviewNext;
+    gDirLoop.autoviewNext = false;
+    return gOpenFileWindow(view, taggedOnly, autoview);
+}
+
+KeyCode EnterKey(KeyCode key) {
+    SubdirInfo* dir = gTree.psiCurrent;
+    if (!dir) return 0;
+    if (!dir->filesRead) {
+        ReadDirectoryHere();
+        return kKeyRefresh;
+    }
+    if (key == kKeyEnter || key == kKeyF7) return OpenFiles(FileWindowView::kDirectory, false);
+    RelogCurrentDirectory();
+    return kKeyRefresh;
+}
+
+KeyCode SwitchDrive(bool next) {
+    if (gTree.diskCount < 2 || !gTree.pdiCurrent) return 0;
+    gTree.pdiCurrent = next ? gTree.pdiCurrent->next : gTree.pdiCurrent->prev;
+    EnterRememberedDirectory();
+    return kKeyRefresh;
+}
+
+KeyCode AfterLogPrompt(int result, bool fromRoot) {
+    if (gTree.diskCount == 0) return 'q';
+    if (result == 0) {
+        if (fromRoot) {
+            PositionAtRoot();
+            gPanes.pane[gPanes.current].disk = gTree.pdiCurrent;
+            RedrawTreeAroundCurrent();
+        } else {
+            EnterRememberedDirectory();
+        }
+    } else {
+        DrawStatsTitles();
+    }
+    RedrawCommandBar();
+    return kKeyRefresh;
+}
+
+KeyCode LogOptions() {
+    switch (AskLogOption()) {
+        case 'B':
+            return kKeyLogBranch;
+        case 'D':
+            gDirLoop.releaseOthersNext = true;
+            return 'l';
+        case 'O':
+            if (gTree.psiCurrent) {
+                ReleaseDirectory(gTree.psiCurrent);
+                LogBelow(kLogOneLevel, gTree.psiCurrent);
+                RedrawTreeAroundCurrent();
+            }
+            return kKeyRefresh;
+        case 'R':
+            return kKeyAltF3;
+        case 'T':
+            if (gTree.psiCurrent) {
+                LogBelow(kLogTreeOnly, gTree.psiCurrent);
+                RedrawTreeAroundCurrent();
+            }
+            return kKeyRefresh;
+        default:
+            return 0;
+    }
+}
+
+KeyCode ReleaseBranch() {
+    SubdirInfo* dir = gTree.psiCurrent;
+    if (!dir || !(dir->expanded || dir->IsRoot())) return 0;
+    ReleaseDirectory(dir);
+    RedrawTreeAroundCurrent();
+    return kKeyRefresh;
+}
+
+KeyCode ReleaseOptions() {
+    int choice = ReleasePrompt(0);
+    RedrawCommandBar();
+    SubdirInfo* dir = gTree.psiCurrent;
+    switch (choice) {
+        case 'B':
+            return ReleaseBranch();
+        case 'C':
+        case 'F':
+            if (dir) ReleaseFiles(dir, choice == 'F');
+            RedrawTreeAroundCurrent();
+            return kKeyRefresh;
+        case 'D':
+            if (gTree.diskCount == 0) {
+                DrawMainFrame(false, false);
+                return 'l';
+            }
+            EnterRememberedDirectory();
+            return kKeyRefresh;
+        default:
+            return 0;
+    }
+}
+
+KeyCode QuitKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
+    if (!ConfirmQuit()) return 0;
+    quit = true;
+    result = key == kKeyAltQ ? DirectoryLoopResult::kQuitWithDirectory : DirectoryLoopResult::kQuit;
+    return 0;
+}
+
+}  // namespace
+
+void SetOpenFileWindowHook(OpenFileWindowHook hook) { gOpenFileWindow = hook; }
+
+void RedrawTreeAroundCurrent() {
+    BuildTreeLines();
+    ResyncTreePosition(gDirLoop.pos);
+    DrawTreeLines(gDirLoop.pos.top);
+    DrawStatsPanel();
+    UpdateBarState();
+}
+
+KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
+    key = MapKavroKeys(key);
+    if (key == 0) return 0;
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        gDirLoop.typedChar = static_cast<char>(key);
+        key = kKeySpeedSearch;
+    }
+    if (!gTree.pdiCurrent && key != 'l' && key != 'q' && key != kKeyAltQ) return 'l';
+    if (IsNavigationKey(key)) return NavigateTree(key, gDirLoop.pos, gDirLoop.typedChar);
+    switch (key) {
+        case kKeyRefresh:
+            TakeDirectoryUnderBar(gDirLoop.pos);
+            UpdateBarState();
+            return 0;
+        case kKeyPaneSwitch:
+            SwitchPanes(gDirLoop.pos);
+            return kKeyRefresh;
+        case kKeyEnter:
+        case kKeyCtrlEnter:
+        case '+':
+        case '=':
+            if (VolumeChanged()) return kKeyRelogDrive;
+            return EnterKey(key);
+        case kKeyF7:
+            gDirLoop.autoviewNext = true;
+            return EnterKey(key);
+        case 'b':
+        case 'z':
+        case kKeyCtrlB: {
+            bool root = gTree.psiCurrent && gTree.psiCurrent->IsRoot();
+            return OpenFiles(root ? FileWindowView::kShowall : FileWindowView::kBranch,
+                             key == kKeyCtrlB);
+        }
+        case 's':
+        case kKeyCtrlS:
+            return OpenFiles(FileWindowView::kShowall, key == kKeyCtrlS);
+        case 'g':
+        case kKeyCtrlG:
+            return OpenFiles(FileWindowView::kGlobal, key == kKeyCtrlG);
+        case 'a':
+            ShowAvailableSpace();
+            QueryVolume(gTree.pdiCurrent);
+            DrawStatsPanel();
+            RedrawCommandBar();
+            return 0;
+        case 'l': {
+            bool releaseOthers = gDirLoop.releaseOthersNext;
+            gDirLoop.releaseOthersNext = false;
+            return AfterLogPrompt(LogPrompt(true, releaseOthers, false), true);
+        }
+        case kKeyCtrlL:
+            return AfterLogPrompt(LogPrompt(false, false, false), false);
+        case kKeyAltL:
+            return LogOptions();
+        case kKeyLogBranch:
+            if (VolumeChanged()) return kKeyRelogDrive;
+            if (LogBranchFull() < 0) PositionAtRoot();
+            RedrawTreeAroundCurrent();
+            return kKeyRefresh;
+        case kKeyF3:
+        case kKeyAltF3:
+            if (VolumeChanged()) return kKeyRelogDrive;
+            RelogCurrentDirectory();
+            return kKeyRefresh;
+        case kKeyRelogDrive:
+            LogDisk(true);
+            PositionAtRoot();
+            RedrawTreeAroundCurrent();
+            return kKeyRefresh;
+        case kKeyAltR:
+            return ReleaseOptions();
+        case '-':
+            return ReleaseBranch();
+        case kKeyCtrlBackspace:
+            if (gTree.psiCurrent) ReleaseFiles(gTree.psiCurrent, false);
+            RedrawTreeAroundCurrent();
+            return kKeyRefresh;
+        case '<':
+        case ',':
+            return SwitchDrive(false);
+        case '>':
+        case '.':
+            return SwitchDrive(true);
+        case '/':
+        case '?':
+            ShowFullStatistics();
+            DrawMainFrame(false, false);
+            RedrawTreeAroundCurrent();
+            RedrawCommandBar();
+            return kKeyRefresh;
+        case kKeyF5:
+        case kKeyF6:
+            ToggleBranch(key == kKeyF6, gDirLoop.pos);
+            return kKeyRefresh;
+        case kKeyF8:
+            if (gPanes.split) {
+                SplitScreenOff(gDirLoop.pos);
+            } else {
+                SplitScreenOn(gDirLoop.pos);
+            }
+            UpdateBarState();
+            RedrawCommandBar();
+            return kKeyRefresh;
+        case kKeyAltK:
+            gTreeWindow.treeSizeMode = (gTreeWindow.treeSizeMode + 1) % 3;
+            RedrawTreeAroundCurrent();
+            return kKeyRefresh;
+        case kKeyAltF9:
+            CycleVideoMode(gDirLoop.pos);
+            return kKeyRefresh;
+        case kKeyAltF10:
+            RunConfigurationFromTree(gDirLoop.pos);
+            return kKeyRefresh;
+        case '\\':
+        case ';':
+        case '|':
+        case kKeyCtrlBackslash:
+            return TreeSpecPrompt(gDirLoop.pos, key == kKeyCtrlBackslash, false);
+        case kKeyF4: {
+            // The shown bar cycles plain, Ctrl, Alt; the next key gets its modifier.
+            int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
+            DrawCommandBar(static_cast<KeyModifier>(next), true);
+            return 0;
+        }
+        case 'q':
+        case kKeyAltQ:
+            return QuitKey(key, quit, result);
+        default:
+            // Commands whose windows are not built yet, and keys the loop ignores.
+            Beep();
+            return 0;
+    }
+}
+
+DirectoryLoopResult RunDirectoryLoop(KeyCode firstKey) {
+    gKeyboard.barContext = BarContext::kDir;
+    UpdateBarState();
+    RedrawCommandBar();
+    KeyCode key = firstKey;
+    bool quit = false;
+    DirectoryLoopResult result = DirectoryLoopResult::kQuit;
+    while (!quit) {
+        if (key == 0) key = ReadCommandKey();
+        if (key == 0) continue;  // a shift report switched the bar
+        key = DispatchDirectoryKey(key, quit, result);
+    }
+    return result;
 }

@@ -4,15 +4,27 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/file_list.h"
+#include "core/filespec.h"
+#include "core/logging.h"
+#include "core/read_dir_files.h"
 #include "core/tree.h"
+#include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/directory_loop.h"
+#include "manager/dirwin/log_prompt.h"
+#include "manager/dirwin/stats_panel.h"
+#include "manager/dirwin/tree_window.h"
+#include "manager/logui/logging_ui.h"
+#include "manager/startup/apply_settings.h"
 #include "manager/startup/clock_thread.h"
 #include "manager/startup/command_line.h"
 #include "manager/startup/environment.h"
 #include "manager/startup/exit_batch.h"
 #include "manager/startup/process_globals.h"
 #include "platform/fs.h"
+#include "screen/command_bar.h"
 #include "screen/history.h"
+#include "screen/scroll_marks.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
@@ -28,21 +40,6 @@ void WaitForEnter() {
     do {
         c = std::getchar();
     } while (c != '\n' && c != EOF);
-}
-
-// The values of the settings that start-up hands to the layers and the process globals.
-void ApplySettings() {
-    gProcess.screenLines = gSettings.screenLines;
-    gProcess.logMethod = gSettings.logMethod;
-    if (gProcess.editor.empty()) gProcess.editor = gSettings.editor;
-    if (gProcess.viewer.empty()) gProcess.viewer = gSettings.viewer;
-    gTree.highlightBarRow = static_cast<uint32_t>(gSettings.highlightBarRow);
-    gScreen.dateFormat = gSettings.dateFormat;
-    gScreen.twelveHourClock = gSettings.twelveHourClock;
-    gScreen.scrollTrack = gSettings.scrollBarChars[0];
-    gScreen.scrollTop = gSettings.scrollBarChars[1];
-    gScreen.scrollMiddle = gSettings.scrollBarChars[2];
-    gScreen.scrollBottom = gSettings.scrollBarChars[3];
 }
 
 void ReadDriveLetters() {
@@ -113,8 +110,14 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         gProcess.startPaths.erase(gProcess.startPaths.begin());
         gProcess.startPaths.push_back(first);
     }
-    // 16. The clock runs from here to the quit sequence.
-    ClearBox(0, 0, gScreen.lineCount - 1, kScreenColumns - 1, gColours.normalColour);
+    // 16. The frame, the clock from here to the quit sequence. (The About box comes with the
+    // tools.)
+    InstallCommandBar();
+    InstallClockDrawing();
+    InstallLoggingUi();
+    InstallFileListModel();
+    gLogUi.quitProgram = [] { AbandonFileManager(0); };
+    DrawMainFrame(false, true);
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
     // 17.
@@ -122,26 +125,90 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         if (auto spec = NewestHistory(kHistoryFileSpec))
             gProcess.fileSpec[0] = gProcess.fileSpec[1] = WithoutFlag(*spec);
     }
-    for (int p = 0; p < kPaneCount; ++p) gPanes.pane[p].fileSpec = gProcess.fileSpec[p];
+    for (int p = 0; p < kPaneCount; ++p) SetPaneFilespec(p, gProcess.fileSpec[p]);
     // 18. The current directory of the current drive, to come back to after logging.
     std::string rememberedDir;
     QueryCurrentDir(gProcess.currentDrive, rememberedDir);
-    // 20.
+    // 19. Each start path: its drive logged when it is not yet, then its directory found.
+    SubdirInfo* startDir = nullptr;
+    for (const std::string& entry : gProcess.startPaths) {
+        const bool namesDrive = entry[0] != '\\' && (entry.size() < 2 || entry[1] == ':');
+        const char letter = namesDrive ? entry[0] : gProcess.currentDrive;
+        gLogSettings.logMethod = gProcess.logMethod;
+        if (!FindDisk(letter)) {
+            int rc = LogDrive(letter, false, false, false);
+            if (rc != 0 && !FindDisk(letter)) {
+                int picked = LogPrompt(true, false, false);
+                if (picked != 0 && gTree.diskCount == 0) AbandonFileManager(0);
+                if (gTree.diskCount > 0) DrawMainFrame(false, true);
+                continue;
+            }
+        } else {
+            LogDrive(letter, false, false, true);
+        }
+        const bool onlyDrive = namesDrive && entry.size() <= 3;
+        if (FindDisk(letter) && !onlyDrive) {
+            uint32_t top = 0, row = gTree.highlightBarRow;
+            startDir = LookupPath(entry, &top, &row);
+            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->fullPath;
+        } else {
+            startDir = nullptr;
+        }
+    }
+    // 20. A start path's switch to first-level logging applied to its own logging only.
     SetCurrentDir(std::string(1, gProcess.currentDrive) + ":\\" + rememberedDir);
     if (!flags.logMethodSwitch) gProcess.logMethod = configuredLogMethod;
-    // 24-25. Both panes start in the directory view of all files.
-    const char root[4] = {gProcess.currentDrive, ':', '\\', '\0'};
+    gLogSettings.logMethod = gProcess.logMethod;
+    // 21.
+    if (gTree.diskCount == 0 || !gTree.pdiCurrent) {
+        ClockThreadControl(kClockThreadStop);
+        ResetScreen();
+        CloseScreen();
+        CloseKeyboard();
+        std::printf("\nNo valid drives specified\n");
+        return 0;
+    }
+    // 22.
+    if (flags.logLastTreeSpec) {
+        if (auto spec = NewestHistory(kHistoryTreeSpec)) {
+            std::string path = WithoutFlag(*spec);
+            if (path.size() >= 2 && path[1] == ':' && FindDisk(path[0]))
+                gTree.pdiCurrent = FindDisk(path[0]);
+            uint32_t top = 0, row = gTree.highlightBarRow;
+            startDir = LookupPath(path, &top, &row);
+        }
+    }
+    // 23.
+    DiskInfo* disk = gTree.pdiCurrent;
+    if (startDir && startDir->disk == disk) {
+        gTree.psiCurrent = startDir;
+    } else {
+        gTree.psiCurrent = disk->root;
+        disk->treeTop[0] = 0;
+        disk->treeRow[0] = gTree.highlightBarRow;
+        if (disk->root && !disk->root->filesRead && gSettings.logFilesInRoot)
+            ReadDirFiles(disk, disk->root);
+    }
+    // 24. The root of the current drive is the current directory.
+    const char root[4] = {disk->driveLetter, ':', '\\', '\0'};
+    SetDefaultDisk(disk->driveLetter);
     SetCurrentDir(root);
+    // 25. Both panes start in the directory view of all files.
     for (int p = 0; p < kPaneCount; ++p) {
         PaneState& pane = gPanes.pane[p];
         pane.viewMode = ViewMode::kDirectory;
         pane.taggedOnly = false;
         pane.cursor = pane.top = 0;
-        pane.colour = gColours.framesColour;
+        pane.colour = gColours.hotColour;
         pane.smallWindow = gSettings.smallFileWindowSelectable;
+        pane.disk = disk;
     }
+    gDirLoop = DirectoryLoopState();
+    gDirLoop.pos.top = static_cast<int>(disk->treeTop[0]);
+    gDirLoop.pos.row = static_cast<int>(disk->treeRow[0]);
+    RedrawTreeAroundCurrent();
     // 26.
-    DirectoryLoopResult result = RunDirectoryLoop();
+    DirectoryLoopResult result = RunDirectoryLoop(kKeyRefresh);
     return QuitFileManager(result == DirectoryLoopResult::kQuitWithDirectory);
 }
 

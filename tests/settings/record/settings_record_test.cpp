@@ -152,7 +152,7 @@ TEST_P(LoadSettingsTest, GivesTheValuesTheFileManagerUses) {
 
 void ExpectBuiltInDefaults(const Settings& s) {
     EXPECT_EQ(s.screenLines, 25);
-    EXPECT_EQ(s.logMethod, kLogRootOnly);
+    EXPECT_EQ(s.logMethod, kSettingsLogRootOnly);
     EXPECT_EQ(s.dateFormat, 1);
     EXPECT_EQ(s.yearWidening, 0);
     EXPECT_EQ(s.scrollBarChars, kScrollBarCharsShaded);
@@ -170,7 +170,7 @@ void ExpectBuiltInDefaults(const Settings& s) {
 
 RawRecord FullRecord() {
     RawRecord r;
-    r.SetWord(2, 6).SetWord(4, 43).SetWord(6, kLogFullDisk).SetWord(8, 4);
+    r.SetWord(2, 6).SetWord(4, 43).SetWord(6, kSettingsLogFullDisk).SetWord(8, 4);
     r.Set(10, kScrollBarLine).Set(11, 1).Set(12, 1).Set(13, 1).Set(14, 1).Set(17, 1);
     r.Set(20, 1).Set(21, kPruneConfirmY).Set(24, 0).Set(25, 1).Set(26, 1);
     r.Set(32, 0x21).Set(33, 0x22).Set(34, 0x23).Set(35, '.').Set(36, 0x24).Set(37, 0x25);
@@ -186,7 +186,7 @@ const LoadCase kLoadCases[] = {
          EXPECT_TRUE(s.fileFound);
          EXPECT_TRUE(s.signatureValid);
          EXPECT_EQ(s.screenLines, 43);
-         EXPECT_EQ(s.logMethod, kLogFullDisk);
+         EXPECT_EQ(s.logMethod, kSettingsLogFullDisk);
          EXPECT_EQ(s.dateFormat, 4);
          EXPECT_EQ(s.yearWidening, 2);
          EXPECT_EQ(s.scrollBarChars, kScrollBarCharsLine);
@@ -297,7 +297,7 @@ const LoadCase kLoadCases[] = {
          .bytes,
      [](const Settings& s) {
          EXPECT_EQ(s.screenLines, 25);
-         EXPECT_EQ(s.logMethod, kLogRootOnly);
+         EXPECT_EQ(s.logMethod, kSettingsLogRootOnly);
          EXPECT_EQ(s.dateFormat, 1);
          EXPECT_EQ(s.yearWidening, 0);
          EXPECT_EQ(s.pruneConfirmation, kPruneConfirmWord);
@@ -394,7 +394,7 @@ TEST(ConfigRecordFromFile, GarbageGivesValuesInsideTheirChoices) {
     garbage.replace(0, 2, "VP");
     const SettingsRecord r = ConfigRecordFromFile(&garbage);
     EXPECT_EQ(+r.screenLines, 25);
-    EXPECT_EQ(+r.logMethod, kLogRootOnly);
+    EXPECT_EQ(+r.logMethod, kSettingsLogRootOnly);
     EXPECT_EQ(+r.dateFormat, 0);
     EXPECT_EQ(r.scrollBarChar, kScrollBarLine);
     EXPECT_EQ(r.numberSeparator, ',');
