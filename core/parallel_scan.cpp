@@ -2,7 +2,8 @@
 // of the main thread, which still builds the model in walk order and alone handles Esc,
 // errors and the spinner, exactly as the single-thread walk does. A directory the main
 // thread needs before any worker has taken it is read by the main thread itself, so the main
-// thread never waits for a directory that nobody is reading.
+// thread never waits for a directory that nobody is reading. Workers stop reading ahead while
+// many read directories wait for the main thread, which bounds the memory they hold.
 
 #include <condition_variable>
 #include <memory>
@@ -19,6 +20,8 @@
 
 namespace {
 
+constexpr int kMaxReadAhead = 4096;  // directories read by workers and not yet in the model
+
 struct Job {
     enum class State { kQueued, kRunning, kDone };
     std::string relativePath;  // host names from the walk's top, joined with "/"
@@ -28,6 +31,7 @@ struct Job {
     std::vector<Job*> children;  // per entry: the job of a directory to descend, or none
     ErrorCode rc = kNoError;
     State state = State::kQueued;
+    bool readAhead = false;  // read by a worker, counted in the pool's read-ahead
 };
 
 class StatPool {
@@ -66,6 +70,14 @@ class StatPool {
             return;
         }
         done_.wait(hold, [job] { return job->state == Job::State::kDone; });
+    }
+
+    // The main thread has put a job's entries into the model.
+    void Consumed(Job* job) {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (!job->readAhead) return;
+        job->readAhead = false;
+        if (readAhead_-- == kMaxReadAhead) wake_.notify_all();
     }
 
     // Reads a failed job again on the main thread (the error box answered Retry).
@@ -107,7 +119,8 @@ class StatPool {
     void Work() {
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
-            wake_.wait(hold, [this] { return stop_ || !queue_.empty(); });
+            wake_.wait(hold,
+                       [this] { return stop_ || (!queue_.empty() && readAhead_ < kMaxReadAhead); });
             if (stop_) return;
             Job* job = queue_.back();
             queue_.pop_back();
@@ -118,6 +131,8 @@ class StatPool {
             hold.lock();
             ExpandLocked(job);
             job->state = Job::State::kDone;
+            job->readAhead = true;
+            ++readAhead_;
             done_.notify_all();
             wake_.notify_all();
         }
@@ -133,6 +148,7 @@ class StatPool {
     std::vector<Job*> queue_;
     std::vector<std::unique_ptr<Job>> owned_;
     bool stop_ = false;
+    int readAhead_ = 0;
     std::vector<std::thread> workers_;
 };
 
@@ -163,6 +179,7 @@ int ScanJob(const ParallelWalk& walk, SubdirInfo* slot, Job* job) {
         Job* child = job->children[i];
         if (!child) continue;
         walk.pool->Wait(child);
+        walk.pool->Consumed(child);
         bool skipped = false;
         while (child->rc != kNoError && child->rc != kErrNoMoreFiles) {
             if (walk.method == kLogFullDisk) {
@@ -189,6 +206,7 @@ int ScanJob(const ParallelWalk& walk, SubdirInfo* slot, Job* job) {
         int below = ScanJob(walk, node, child);
         // Everything below is in the model now; the read entries are not needed again.
         child->entries = {};
+        child->children = {};
         child->own = WalkDirectory();
         if (below == kWalkAbandoned) return below;
     }
