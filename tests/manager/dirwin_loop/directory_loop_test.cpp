@@ -1,0 +1,189 @@
+// The file manager run in-process on the virtual terminal: start-up, the directory command
+// loop driven by scripted keys, and the quit sequence, on temporary drives.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/logging.h"
+#include "core/tree.h"
+#include "manager/startup/startup.h"
+#include "platform/virtual_terminal.h"
+#include "screen/command_bar.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+// One step of a session: look at the screen, then give the next keys.
+struct Step {
+    std::function<void(VirtualTerminal&)> check;
+    std::vector<int> keys;
+};
+
+class DirectoryLoopTest : public ::testing::Test {
+protected:
+    TempDrives drives{"CD"};
+    std::string home = drives.Root() + "/home";
+    VirtualTerminal* vt = nullptr;
+
+    void SetUp() override {
+        drives.MakeFile('C', "WORK/SRC/main.c", "int main;");
+        drives.MakeFile('C', "WORK/notes.txt", "notes");
+        drives.MakeDir('C', "docs");
+        drives.MakeFile('D', "data/big.bin", std::string(1000, 'x'));
+        std::string table = "C=" + drives.Host('C') + ";D=" + drives.Host('D');
+        setenv("VPK_DRIVES", table.c_str(), 1);
+        setenv("VPK_HOME", home.c_str(), 1);
+        setenv("TMP", drives.Host('C').c_str(), 1);
+        ResetScreenState();
+        ResetKeyboardState();
+        ResetCommandBar();
+        ResetColourScheme();
+        ResetSettings();
+        ResetLogging();
+        ResetModel();
+        vt = &InstallVirtualTerminal(25);
+    }
+
+    void TearDown() override {
+        ResetModel();
+        unsetenv("VPK_DRIVES");
+        unsetenv("VPK_HOME");
+        unsetenv("TMP");
+    }
+
+    // Runs vpk with the words; the steps run one after another whenever the program waits.
+    int Run(const std::vector<std::string>& words, std::vector<Step> steps) {
+        size_t next = 0;
+        vt->SetOnEmpty([&](VirtualTerminal& t) {
+            if (next >= steps.size()) return;
+            Step& step = steps[next++];
+            if (step.check) step.check(t);
+            for (int key : step.keys) t.PushKeyCode(key);
+        });
+        int code = RunFileManager("vpk", words);
+        EXPECT_EQ(next, steps.size()) << "the session ended early\n" << vt->Dump();
+        return code;
+    }
+
+    std::string Batch() const { return drives.ReadFile('C', "../home/VORPAK.CMD"); }
+};
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(DirectoryLoopTest, StartsInTheStartPathMovesLogsSwitchesAndQuits) {
+    int code = Run({"C:\\WORK\\SRC"},
+                   {{[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
+                         EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+                         EXPECT_TRUE(Contains(t.RowText(4), "WORK")) << t.Dump();
+                     },
+                     {kKeyUp}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK ")) << t.Dump();
+                     },
+                     {'l'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE (Logged drives: C)"))
+                             << t.Dump();
+                     },
+                     {'d'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(0), "D:\\")) << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(3), "data")) << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(24), "< > select")) << t.Dump();
+                     },
+                     {'<'}},
+                    {[](VirtualTerminal& t) {
+                         // Back on C: at the remembered directory.
+                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK ")) << t.Dump();
+                         EXPECT_EQ(gTree.diskCount, 2);
+                     },
+                     {'q'}}});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Batch(), "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
+}
+
+TEST_F(DirectoryLoopTest, TwoDrivesOnTheCommandLineLogTheSecondFirstAndStartOnTheFirst) {
+    int code = Run({"C", "D"}, {{[](VirtualTerminal& t) {
+                                     EXPECT_TRUE(Contains(t.RowText(0), "C:\\")) << t.Dump();
+                                     EXPECT_NE(FindDisk('D'), nullptr);
+                                     EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'C');
+                                 },
+                                 {'>'}},
+                                {[](VirtualTerminal& t) {
+                                     EXPECT_TRUE(Contains(t.RowText(0), "D:\\")) << t.Dump();
+                                 },
+                                 {kKeyAltQ}}});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(Batch(),
+              "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nD:\r\nCD \\\r\n@ECHO ON\r\n");
+}
+
+TEST_F(DirectoryLoopTest, BarsCycleWithF4AndTheLatchedModifierReachesTheNextKey) {
+    int code = Run({"C"}, {{nullptr, {kKeyF4}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.RowText(22).substr(0, 8), "CTRL DIR") << t.Dump();
+                            },
+                            {kKeyF4}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.RowText(22).substr(0, 7), "ALT DIR") << t.Dump();
+                            },
+                            {'r'}},  // the latched Alt makes this Alt+R: the release bar
+                           {[](VirtualTerminal& t) {
+                                EXPECT_TRUE(Contains(t.RowText(22), "RELEASE options:")) << t.Dump();
+                            },
+                            {kKeyEsc}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                            },
+                            {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, ReleasingTheOnlyDriveAsksForAnotherAndEscQuits) {
+    int code = Run({"C"}, {{nullptr, {kKeyAltR}},
+                           {nullptr, {'D'}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_TRUE(Contains(t.RowText(22), "RELEASE DISK DRIVE FROM MEMORY"))
+                                    << t.Dump();
+                            },
+                            {'C'}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(gTree.diskCount, 0);
+                                EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE")) << t.Dump();
+                            },
+                            {kKeyEsc}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, ConfigurationProgramSavingReloadsTheSettings) {
+    // A stand-in for the configuration program: it saves a record with 50 lines and says so.
+    SettingsRecord record = DefaultSettingsRecord();
+    record.screenLines = 50;
+    drives.MakeFile('C', "../saved.ini", RecordToBytes(record));
+    drives.MakeFile('C', "../home/vpk_cfg",
+                    "#!/bin/sh\ncp \"$(dirname \"$0\")/../saved.ini\" \"$(dirname \"$0\")/VORPAK.INI\"\n"
+                    "exit 13\n");
+    chmod((home + "/vpk_cfg").c_str(), 0755);
+    int code = Run({"C"}, {{nullptr, {kKeyAltF10}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.Lines(), 50);
+                                EXPECT_EQ(t.RowText(47).substr(0, 3), "DIR") << t.Dump();
+                                EXPECT_EQ(gSettings.screenLines, 50);
+                            },
+                            {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+}  // namespace
