@@ -47,7 +47,9 @@ struct LogSettings {
     bool kavroKeys = false;          // Kavro keyboard mode: the drive hint reads "+/-"
     bool fixedHighlightBar = false;  // the tree window's highlight bar stays on its row
     uint32_t treeWindowRows = 0;     // rows of the tree window (0: none shown yet)
-    int statThreads = 0;             // above 1: workers read and stat directories ahead of the walk
+    // Workers that read and stat directories ahead of a tree-only or full-disk walk (at most
+    // one per core); 0 or 1: the walk reads every directory itself.
+    int statThreads = 4;
 };
 extern LogSettings gLogSettings;
 inline int& gLogMethod() {

@@ -4,6 +4,8 @@
 // Links are never followed and the walk stays on the file system it started on (a mount
 // point is listed as a directory without children).
 
+#include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "core/logging.h"
@@ -155,8 +157,10 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
     if (rc < 0) return rc;
     walk.device = dir.Device();
     if (readStartFiles) FillDirFiles(disk, slot, dir, entries);
-    if (walk.recursive && gLogSettings.statThreads > 1)
-        return ScanInParallel(disk, slot, dir, entries, walk.detail, gLogSettings.statThreads);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int threads = std::min(gLogSettings.statThreads, cores);
+    if (walk.recursive && threads > 1)
+        return ScanInParallel(disk, slot, dir, entries, walk.detail, threads);
     return ScanRead(walk, slot, dir, entries);
 }
 

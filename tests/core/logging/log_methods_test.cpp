@@ -22,7 +22,7 @@ struct MethodCase {
     bool expanded;  // Alpha's children are known
 };
 
-TEST_F(LoggingTest, EachMethodLogsItsTreeAndCounters) {
+TEST_P(LoggingTest, EachMethodLogsItsTreeAndCounters) {
     MakeStandardTree();
     const MethodCase cases[] = {
         {kLogRootOnly, true, kTopLevel, 2, 7, false},
@@ -56,7 +56,7 @@ TEST_F(LoggingTest, EachMethodLogsItsTreeAndCounters) {
     }
 }
 
-TEST_F(LoggingTest, FullLogFillsRecordsInNameOrder) {
+TEST_P(LoggingTest, FullLogFillsRecordsInNameOrder) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogFullDisk);
     SubdirInfo* root = disk->root;
@@ -81,7 +81,7 @@ TEST_F(LoggingTest, FullLogFillsRecordsInNameOrder) {
     EXPECT_EQ(deeper->fileCount, 1u);
 }
 
-TEST_F(LoggingTest, HiddenAndSystemDirectoriesAreLeftOutWithTheSetting) {
+TEST_P(LoggingTest, HiddenAndSystemDirectoriesAreLeftOutWithTheSetting) {
     MakeStandardTree();
     // A stored hidden bit on a normal name hides it (and everything below) too.
     ASSERT_EQ(SetPathAttributes("C:\\Alpha\\deep", kAttrHidden), kNoError);
@@ -100,7 +100,7 @@ TEST_F(LoggingTest, HiddenAndSystemDirectoriesAreLeftOutWithTheSetting) {
     EXPECT_TRUE(Node(disk, "Alpha\\deep")->attributes & kAttrHidden);
 }
 
-TEST_F(LoggingTest, LinksAreFilesAndNeverDescended) {
+TEST_P(LoggingTest, LinksAreFilesAndNeverDescended) {
     MakeStandardTree();
     std::filesystem::create_directory_symlink(drives.Host('C', "Alpha"), drives.Host('C', "link"));
     DiskInfo* disk = Log(kLogFullDisk);
@@ -114,7 +114,7 @@ TEST_F(LoggingTest, LinksAreFilesAndNeverDescended) {
     EXPECT_EQ(Tree(disk), kWholeTree);
 }
 
-TEST_F(LoggingTest, EscDuringFullLogContinuesOrAbandons) {
+TEST_P(LoggingTest, EscDuringFullLogContinuesOrAbandons) {
     MakeStandardTree();
     // Continue: the same tree as without the interruption.
     gScript.escAtPeek = 3;
@@ -149,7 +149,7 @@ TEST_F(LoggingTest, EscDuringFullLogContinuesOrAbandons) {
     EXPECT_TRUE(gLogState.quitRequested);
 }
 
-TEST_F(LoggingTest, UnreadableDirectoriesGoThroughTheErrorBox) {
+TEST_P(LoggingTest, UnreadableDirectoriesGoThroughTheErrorBox) {
     MakeStandardTree();
     drives.MakeFile('C', "locked/inner/f", "1");
     drives.MakeFile('C', "shut/g", "1");
@@ -192,7 +192,7 @@ TEST_F(LoggingTest, UnreadableDirectoriesGoThroughTheErrorBox) {
     });
 }
 
-TEST_F(LoggingTest, LogBelowAndBranchFull) {
+TEST_P(LoggingTest, LogBelowAndBranchFull) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogRootOnly);
     SubdirInfo* alpha = Node(disk, "Alpha");
@@ -236,7 +236,7 @@ TEST_F(LoggingTest, LogBelowAndBranchFull) {
     ExpectCountersAdd(disk);
 }
 
-TEST_F(LoggingTest, ReleasingWithTagsInOnePaneOnly) {
+TEST_P(LoggingTest, ReleasingWithTagsInOnePaneOnly) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogFullDisk);
     SubdirInfo* alpha = Node(disk, "Alpha");
@@ -261,7 +261,7 @@ TEST_F(LoggingTest, ReleasingWithTagsInOnePaneOnly) {
     ExpectCountersAdd(disk);
 }
 
-TEST_F(LoggingTest, ChangedVolumeTurnsACommandIntoARelog) {
+TEST_P(LoggingTest, ChangedVolumeTurnsACommandIntoARelog) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogTreeOnly);
     ASSERT_NE(disk->volumeSerial, 0u);
@@ -292,7 +292,7 @@ TEST_F(LoggingTest, ChangedVolumeTurnsACommandIntoARelog) {
     EXPECT_EQ(QueryDriveClass("Q:\\"), static_cast<int>(kErrInvalidDrive));
 }
 
-TEST_F(LoggingTest, LogDriveMakesDrivesCurrent) {
+TEST_P(LoggingTest, LogDriveMakesDrivesCurrent) {
     TempDrives two("CD");
     two.MakeDir('C', "c1");
     two.MakeDir('D', "d1");
@@ -323,7 +323,7 @@ TEST_F(LoggingTest, LogDriveMakesDrivesCurrent) {
     EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D');
 }
 
-TEST_F(LoggingTest, AbandonedNewDriveIsRemovedAgain) {
+TEST_P(LoggingTest, AbandonedNewDriveIsRemovedAgain) {
     TempDrives two("CD");
     two.MakeDir('D', "d1");
     ASSERT_EQ(LogDrive('C', false, false, true), 0);
@@ -354,7 +354,7 @@ std::vector<std::string> Picture(DiskInfo* disk) {
     return out;
 }
 
-TEST_F(LoggingTest, ParallelStatPhaseBuildsTheSameModel) {
+TEST_P(LoggingTest, ParallelStatPhaseBuildsTheSameModel) {
     MakeStandardTree();
     for (int i = 0; i < 30; ++i)
         drives.MakeFile('C', "wide/d" + std::to_string(i) + "/sub/f" + std::to_string(i), "abc");
@@ -381,7 +381,7 @@ TEST_F(LoggingTest, ParallelStatPhaseBuildsTheSameModel) {
     EXPECT_EQ(disk->root->firstChild, nullptr);
 }
 
-TEST_F(LoggingTest, ParallelStatPhaseAsksTheErrorBoxInWalkOrder) {
+TEST_P(LoggingTest, ParallelStatPhaseAsksTheErrorBoxInWalkOrder) {
     MakeStandardTree();
     drives.MakeFile('C', "locked/inner/f", "1");
     chmod(drives.Host('C', "locked").c_str(), 0);
@@ -401,3 +401,8 @@ TEST_F(LoggingTest, ParallelStatPhaseAsksTheErrorBoxInWalkOrder) {
 }
 
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Walks, LoggingTest, ::testing::Values(0, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param ? std::string("StatThreads") : std::string("Single");
+                         });

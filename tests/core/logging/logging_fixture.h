@@ -53,11 +53,13 @@ inline int ScriptReport(char, ErrorCode code) {
     return kLogAnswerGoOn;
 }
 
-class LoggingTest : public ::testing::Test {
+// Every case runs with the single-thread walk (0) and with four stat threads (4).
+class LoggingTest : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
         ResetModel();
         ResetLogging();
+        gLogSettings.statThreads = GetParam();
         gScript = Script();
         gLogUi.peekKey = ScriptPeek;
         gLogUi.takeKey = ScriptTake;

@@ -7,7 +7,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST_F(LoggingTest, RefreshAfterAnotherProgramChangedTheDirectories) {
+TEST_P(LoggingTest, RefreshAfterAnotherProgramChangedTheDirectories) {
     MakeStandardTree();
     drives.MakeFile('C', "Alpha/old/sub/f", "1234");
     DiskInfo* disk = Log(kLogFullDisk);
@@ -42,7 +42,7 @@ TEST_F(LoggingTest, RefreshAfterAnotherProgramChangedTheDirectories) {
     EXPECT_EQ(RefreshSubdirectories(Node(disk, "beta gamma")), 0);
 }
 
-TEST_F(LoggingTest, LookupPathLogsTheMissingLevels) {
+TEST_P(LoggingTest, LookupPathLogsTheMissingLevels) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogRootOnly);
     ASSERT_TRUE(disk->root->filesRead);
@@ -79,7 +79,7 @@ TEST_F(LoggingTest, LookupPathLogsTheMissingLevels) {
     EXPECT_EQ(LookupPath("c:\\", nullptr, nullptr), disk->root);
 }
 
-TEST_F(LoggingTest, FindPathNodeExactAndNearest) {
+TEST_P(LoggingTest, FindPathNodeExactAndNearest) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogTreeOnly);
     uint32_t index = 0;
@@ -93,7 +93,7 @@ TEST_F(LoggingTest, FindPathNodeExactAndNearest) {
     EXPECT_EQ(FindPathNode("D:\\Alpha", &index, false), nullptr);
 }
 
-TEST_F(LoggingTest, DirtyDrivesReReadTheirStaleDirectoriesKeepingTags) {
+TEST_P(LoggingTest, DirtyDrivesReReadTheirStaleDirectoriesKeepingTags) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogFullDisk);
     SubdirInfo* alpha = Node(disk, "Alpha");
