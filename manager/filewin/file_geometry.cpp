@@ -123,5 +123,7 @@ void OpenFileWindow(int& r, int& c) {
         return;
     }
     gScreen.scrollMarkRow[static_cast<int>(ScrollMarkVariant::kFile)][pane] = 0;
+    ps.top = 0;
+    DrawFilePage(r, c);
     BigNav(kKeyHome, r, c);
 }
