@@ -78,9 +78,6 @@ struct LogUi {
     void (*beep)() = nullptr;
     // The system's error report of a code for a drive (bottom-row message or device box).
     int (*reportError)(char drive, ErrorCode code) = nullptr;
-    // Re-reads a stale directory for the file window (keeping tags); empty: ReadDirFiles
-    // keeping tags by name.
-    int (*relogDir)(SubdirInfo* dir) = nullptr;
 };
 extern LogUi gLogUi;
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_list.h"
 #include "core/logging.h"
 #include "core/read_dir_files.h"
 #include "core/scan_internal.h"
@@ -22,31 +23,6 @@ bool StillADirectory(const SubdirInfo* node) {
     FileStatus status;
     return QueryPathInfo(node->fullPath, status) == kNoError &&
            (status.attributes & kAttrDirectory);
-}
-
-// Re-reads a directory's files, tagging again the records whose names were tagged.
-int RereadKeepingTags(SubdirInfo* dir) {
-    std::vector<std::string> tagged[kPaneCount];
-    for (const FileEntry& e : dir->files) {
-        if (e.IsDeleted()) continue;
-        for (int p = 0; p < kPaneCount; ++p)
-            if (e.IsTagged(p)) tagged[p].push_back(EntryName(e));
-    }
-    int rc = ReadDirFiles(dir->disk, dir);
-    if (rc < 0) return rc;
-    for (int p = 0; p < kPaneCount; ++p) {
-        if (tagged[p].empty()) continue;
-        for (FileEntry& e : dir->files) {
-            std::string name = EntryName(e);
-            for (const std::string& t : tagged[p]) {
-                if (t == name) {
-                    SetRecordTag(e, p, true, nullptr);
-                    break;
-                }
-            }
-        }
-    }
-    return rc;
 }
 
 }  // namespace
@@ -105,11 +81,7 @@ void RefreshDirtyDisks() {
         for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
             if (!n->stale) continue;
             if (!n->expanded && !n->IsRoot()) LogBelow(kLogOneLevel, n);
-            if (gLogUi.relogDir) {
-                gLogUi.relogDir(n);
-            } else {
-                RereadKeepingTags(n);
-            }
+            RelogDir(n, true, false);
             n->stale = false;
         }
         gLogSettings.logMethod = saved;
