@@ -24,6 +24,8 @@ void ResetSort() {
 
 namespace {
 
+constexpr size_t kPrefetchDistance = 16;
+
 unsigned char Fold(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 32) : u;
@@ -126,52 +128,84 @@ int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
     return ComparePaths(x, y);
 }
 
-// Ranks of the directories in path order (equal paths share a rank). Entries of one
-// directory mostly follow each other, so the lookup remembers the last directory.
+// Ranks of the directories in path order (equal paths share a rank), found through a small
+// open-addressing table keyed by the directory, so that lists whose entries of one directory
+// lie scattered (after another sort) cost one probe per entry.
 class DirectoryRanks {
   public:
     // skip: leading characters of the paths left out (3: the drive and root backslash).
     DirectoryRanks(FileEntry* const* entries, size_t count, size_t skip) {
+        Resize(1024);
         const SubdirInfo* last = nullptr;
         for (size_t i = 0; i < count; ++i) {
-            if (entries[i]->owner != last) dirs_.push_back({last = entries[i]->owner, 0});
+            // The records of a sorted list lie anywhere: ask for them ahead.
+            if (i + kPrefetchDistance < count) __builtin_prefetch(entries[i + kPrefetchDistance]);
+            const SubdirInfo* dir = entries[i]->owner;
+            if (dir == last) continue;
+            last = dir;
+            Slot& slot = Find(dir);
+            if (slot.dir) continue;
+            slot.dir = dir;
+            if (++used_ * 2 > table_.size()) Resize(table_.size() * 2);
         }
-        std::sort(dirs_.begin(), dirs_.end(),
-                  [](const Rank& a, const Rank& b) { return a.dir < b.dir; });
-        dirs_.erase(std::unique(dirs_.begin(), dirs_.end(),
-                                [](const Rank& a, const Rank& b) { return a.dir == b.dir; }),
-                    dirs_.end());
-        auto path = [skip](const Rank* r) {
-            std::string_view p = r->dir->fullPath;
-            return p.substr(std::min(skip, p.size()));
+        // Paths folded once, then compared as bytes: the order of CompareNamesNoCase.
+        struct Folded {
+            std::string path;
+            const SubdirInfo* dir;
         };
-        std::vector<Rank*> byPath;
-        byPath.reserve(dirs_.size());
-        for (Rank& r : dirs_) byPath.push_back(&r);
-        std::sort(byPath.begin(), byPath.end(), [&](const Rank* a, const Rank* b) {
-            return CompareNamesNoCase(path(a), path(b)) < 0;
-        });
+        std::vector<Folded> byPath;
+        byPath.reserve(used_);
+        for (const Slot& slot : table_) {
+            if (!slot.dir) continue;
+            std::string_view p = slot.dir->fullPath;
+            p = p.substr(std::min(skip, p.size()));
+            std::string folded(p.size(), '\0');
+            for (size_t i = 0; i < p.size(); ++i) folded[i] = static_cast<char>(Fold(p[i]));
+            byPath.push_back({std::move(folded), slot.dir});
+        }
+        std::sort(byPath.begin(), byPath.end(),
+                  [](const Folded& a, const Folded& b) { return a.path < b.path; });
         uint32_t rank = 0;
         for (size_t i = 0; i < byPath.size(); ++i) {
-            if (i > 0 && CompareNamesNoCase(path(byPath[i - 1]), path(byPath[i]))) ++rank;
-            byPath[i]->rank = rank;
+            if (i > 0 && byPath[i - 1].path != byPath[i].path) ++rank;
+            Find(byPath[i].dir).rank = rank;
         }
     }
 
     uint32_t Of(const SubdirInfo* dir) {
-        if (dir == lastDir_) return lastRank_;
-        auto it = std::lower_bound(dirs_.begin(), dirs_.end(), dir,
-                                   [](const Rank& r, const SubdirInfo* d) { return r.dir < d; });
-        lastDir_ = dir;
-        return lastRank_ = it->rank;
+        if (dir != lastDir_) {
+            lastDir_ = dir;
+            lastRank_ = Find(dir).rank;
+        }
+        return lastRank_;
     }
 
   private:
-    struct Rank {
-        const SubdirInfo* dir;
-        uint32_t rank;
+    struct Slot {
+        const SubdirInfo* dir = nullptr;
+        uint32_t rank = 0;
     };
-    std::vector<Rank> dirs_;
+
+    Slot& Find(const SubdirInfo* dir) {
+        size_t i = (reinterpret_cast<uintptr_t>(dir) >> 4) * 0x9E3779B97F4A7C15ull >> shift_;
+        while (table_[i].dir && table_[i].dir != dir) i = (i + 1) & (table_.size() - 1);
+        return table_[i];
+    }
+
+    void Resize(size_t size) {
+        std::vector<Slot> old;
+        old.swap(table_);
+        table_.assign(size, Slot());
+        shift_ = 64;
+        for (size_t s = size; s > 1; s >>= 1) --shift_;
+        for (const Slot& slot : old) {
+            if (slot.dir) Find(slot.dir) = slot;
+        }
+    }
+
+    std::vector<Slot> table_;
+    int shift_ = 64;
+    size_t used_ = 0;
     const SubdirInfo* lastDir_ = nullptr;
     uint32_t lastRank_ = 0;
 };
@@ -193,15 +227,14 @@ class SortKeys {
 
     explicit SortKeys(size_t count) : capacity_(count * 56 + 64) {
         keys_.reserve(count);
+        offsets_.reserve(count);
         bytes_.reset(new uint8_t[capacity_]);  // written before it is read: no clearing
     }
 
     void Add(FileEntry* e, Ranks ranks, bool presorted) {
         const NameParts parts = PartsOf(*e);
         // The two texts and at most 42 bytes of numbers.
-        Reserve(sizeof e + parts.base.size() + parts.ext.size() + 2 + 48);
-        std::memcpy(bytes_.get() + used_, &e, sizeof e);
-        used_ += sizeof e;
+        Reserve(parts.base.size() + parts.ext.size() + 2 + 48);
         uint8_t* const start = bytes_.get() + used_;
         uint8_t* out = start;
         const int criterion = gSort.sortBy;
@@ -224,31 +257,29 @@ class SortKeys {
         }
         const size_t length = static_cast<size_t>(out - start);
         Key key;
-        key.offset = used_;
+        key.index = static_cast<uint32_t>(keys_.size());
         key.length = static_cast<uint32_t>(length);
+        offsets_.push_back(used_);
         used_ += length;
         LoadChunk(key, 0);
         keys_.push_back(key);
     }
 
-    // Sorts and hands the entries back in order.
+    // Sorts and hands back, for each place in order, the number of the entry (in the order
+    // they were added) that goes there.
     template <typename Out>
     void Sort(bool reversed, Out out) {
         SortRange(keys_.data(), keys_.data() + keys_.size(), 0);
         if (reversed) std::reverse(keys_.begin(), keys_.end());
-        for (size_t i = 0; i < keys_.size(); ++i) {
-            FileEntry* e;
-            std::memcpy(&e, bytes_.get() + keys_[i].offset - sizeof e, sizeof e);
-            out(i, e);
-        }
+        for (size_t i = 0; i < keys_.size(); ++i) out(i, keys_[i].index);
     }
 
   private:
     struct Key {
-        uint64_t head;  // bytes [depth, depth + 8) of the string, big-endian, 0 past its end
-        uint64_t next;  // bytes [depth + 8, depth + 16)
-        uint64_t offset : 40;
-        uint64_t length : 24;
+        uint64_t head;    // bytes [depth, depth + 8) of the string, big-endian, 0 past its end
+        uint64_t next;    // bytes [depth + 8, depth + 16)
+        uint32_t index;   // the entry, in the order added; its string is at offsets_[index]
+        uint32_t length;  // of the string
     };
 
     void Reserve(size_t more) {
@@ -261,7 +292,7 @@ class SortKeys {
     }
 
     void LoadChunk(Key& key, size_t depth) const {
-        const uint8_t* s = bytes_.get() + key.offset;
+        const uint8_t* s = bytes_.get() + offsets_[key.index];
         const size_t length = key.length;
         if (depth + 16 <= length) {
             uint64_t words[2];
@@ -286,11 +317,12 @@ class SortKeys {
     }
 
     void SortRange(Key* begin, Key* end, size_t depth) {
-        std::sort(begin, end, [depth](const Key& x, const Key& y) {
+        auto less = [depth](const Key& x, const Key& y) {
             if (x.head != y.head) return x.head < y.head;
             if (x.next != y.next) return x.next < y.next;
             return Remaining(x, depth) < Remaining(y, depth);
-        });
+        };
+        std::sort(begin, end, less);
         // Runs equal on a whole chunk go on with the next one.
         for (Key* run = begin; run < end;) {
             Key* last = run + 1;
@@ -366,6 +398,7 @@ class SortKeys {
     }
 
     std::vector<Key> keys_;
+    std::vector<size_t> offsets_;
     std::unique_ptr<uint8_t[]> bytes_;
     size_t capacity_ = 0;
     size_t used_ = 0;
@@ -398,12 +431,18 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     const bool presorted = force || count > kPresortThreshold;
     SortKeys keys(count);
     for (size_t i = 0; i < count; ++i) {
+        if (i + kPrefetchDistance < count) {
+            const FileEntry* ahead = entries[i + kPrefetchDistance];
+            __builtin_prefetch(ahead);
+            if (ahead->longName) __builtin_prefetch(ahead->longName);
+        }
         SortKeys::Ranks ranks;
         ranks.path = paths.Of(entries[i]->owner);
         if (noDrive) ranks.pathNoDrive = noDrive->Of(entries[i]->owner);
         keys.Add(entries[i], ranks, presorted);
     }
-    keys.Sort(Reversed(), [entries](size_t i, FileEntry* e) { entries[i] = e; });
+    std::vector<FileEntry*> added(entries, entries + count);
+    keys.Sort(Reversed(), [&](size_t i, uint32_t index) { entries[i] = added[index]; });
 }
 
 void SortFileList(size_t count, bool force) {
@@ -421,7 +460,7 @@ void SortDirFiles(SubdirInfo* dir) {
     SortKeys keys(live);
     for (size_t i = 0; i < live; ++i) keys.Add(&files[i], {}, false);  // one directory, one rank
     std::vector<FileEntry> sorted(files.size());
-    keys.Sort(Reversed(), [&](size_t i, FileEntry* e) { sorted[i] = *e; });
+    keys.Sort(Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; });
     std::copy(liveEnd, files.end(), sorted.begin() + static_cast<std::ptrdiff_t>(live));
     files.swap(sorted);
 }

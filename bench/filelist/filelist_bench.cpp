@@ -157,6 +157,28 @@ BENCHMARK(BM_SortFileList)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// Alt+S on a list already sorted by name: the entries of a directory are scattered.
+void BM_ResortByNameSortedList(benchmark::State& state) {
+    Drive();
+    gPanes.pane[0].viewMode = ViewMode::kGlobal;
+    gSort = {kSortCriterionName, false, false};
+    BuildGlobalFileList(&Drive().disk);
+    std::vector<FileEntry*> byName = CurrentFileList().entries;
+    gSort = {static_cast<int>(state.range(0)), false, false};
+    for (auto _ : state) {
+        state.PauseTiming();
+        CurrentFileList().entries = byName;
+        state.ResumeTiming();
+        SortFileList(CurrentFileCount(), true);
+    }
+}
+BENCHMARK(BM_ResortByNameSortedList)
+    ->ArgName("by")
+    ->Arg(kSortCriterionSize)
+    ->Arg(kSortCriterionUnsorted)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();
