@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/file_sort.h"
 #include "core/logging.h"
 #include "core/tree.h"
 #include "platform/fs.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     int repeats = argc > 2 ? std::atoi(argv[2]) : 5;
     int method = argc > 3 ? std::atoi(argv[3]) : kLogFullDisk;
     SetDriveTable({{'C', argv[1]}});
+    InstallDirectorySort();  // the records sorted as the file manager sorts them
     gLogSettings.logMethod = method;
     gLogSettings.statThreads = argc > 4 ? std::atoi(argv[4]) : 0;
     double best = 1e9, bestCpu = 1e9;
