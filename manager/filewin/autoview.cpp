@@ -43,8 +43,9 @@ void DrawAutoviewFrame() {
         WriteText(row, kDividerColumn, Cp437(0xB3), frames);
         WriteText(row, kLastColumn, Cp437(0xB3), frames);
     }
-    ClearBox(2, 1, bottom - 1, kDividerColumn - 1, gFileWindow.normalColour);
-    ClearBox(2, kDividerColumn + 1, bottom - 1, kLastColumn - 1, gFileWindow.normalColour);
+    const uint8_t normal = ViewNormalColour(ViewMode::kAutoview);
+    ClearBox(2, 1, bottom - 1, kDividerColumn - 1, normal);
+    ClearBox(2, kDividerColumn + 1, bottom - 1, kLastColumn - 1, normal);
     DrawScrollTrack(2, 0, bottom, frames);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/fs.h"
 #include "screen/format_number.h"
 #include "screen/screen.h"
+#include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
@@ -101,7 +102,7 @@ CellPlace PlaceOf(const PaneState& ps, int k) {
 }
 
 uint8_t WindowNormalColour(const PaneState& ps) {
-    return gFileWindow.normalColour ? gFileWindow.normalColour : ViewNormalColour(ps.viewMode);
+    return ViewNormalColour(ps.viewMode);
 }
 
 // One entry's cell at a screen place in its own colours.
@@ -288,12 +289,14 @@ uint8_t ViewNormalColour(ViewMode mode) {
 
 // ---- The page ---------------------------------------------------------------------------
 
-void DrawFilePage(int r, int c, int index) {
-    const int pane = gPanes.current;
+namespace {
+
+// The cells of a pane's page (or of one index), then the bar on page position cursorK (none
+// when negative).
+void DrawPaneCells(int pane, int index, int cursorK) {
     const PaneState& ps = gPanes.pane[pane];
     const FileList& list = ps.fileList;
     const int n = static_cast<int>(list.entries.size());
-    const int rows = FileWindowRows(ps);
     const int page = ps.entriesPerPage;
     const int format = CurrentFileFormat();
     const bool split = gPanes.split && format != kFormatAutoview;
@@ -318,11 +321,36 @@ void DrawFilePage(int r, int c, int index) {
             FillCells(place.row, place.column, ps.cellWidth, ' ', normal);
         }
     }
-    const int cursor = ps.top + c * rows + r;
-    if (cursor >= 0 && cursor < n) {
-        const CellPlace place = PlaceOf(ps, c * rows + r);
+    if (cursorK >= 0 && cursorK < page && ps.top + cursorK < n) {
+        const CellPlace place = PlaceOf(ps, cursorK);
         RecolourCells(place.row, place.column, gColours.barColour, ps.cellWidth);
     }
+}
+
+}  // namespace
+
+void DrawFilePage(int r, int c, int index) {
+    const PaneState& ps = gPanes.pane[gPanes.current];
+    const int rows = std::max(FileWindowRows(ps), 1);
+    DrawPaneCells(gPanes.current, index, r < 0 || c < 0 ? -1 : c * rows + r);
+}
+
+void DrawFilePane(int pane) {
+    const uint16_t current = gPanes.current;
+    gPanes.current = static_cast<uint16_t>(pane);
+    const PaneState& ps = gPanes.pane[pane];
+    const int rows = FileWindowRows(ps);
+    const int width = gPanes.split ? kSplitTreeTextWidth : kTreeTextWidth;
+    const int format = CurrentFileFormat();
+    {
+        ScreenOutputLock lock;
+        ClearBox(ps.topRow, ps.firstTextColumn, ps.topRow + rows - 1, ps.leftColumn + width,
+                 ViewNormalColour(ps.viewMode));
+        DrawColumnLines(format, !ps.smallWindow);
+        DrawScrollTrack(ps.topRow, ps.leftColumn, ps.topRow + rows, gColours.framesColour);
+        DrawPaneCells(pane, -1, -1);
+    }
+    gPanes.current = current;
 }
 
 void DrawFileCell(int row, int column, uint8_t colour, int width, bool highlight) {

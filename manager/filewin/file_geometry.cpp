@@ -90,7 +90,8 @@ void OpenFileWindow(int& r, int& c) {
     const int pane = gPanes.current;
     PaneState& ps = gPanes.pane[pane];
     const int format = CurrentFileFormat();
-    gFileWindow.normalColour = ViewNormalColour(ps.viewMode);
+    // The working colour of the window: the directory colour or the global colour.
+    gColours.hotColour = ViewNormalColour(ps.viewMode);
     ShowFileStats();
     SetFileWindowGeometry(pane, format);
     const int rows = FileWindowRows(ps);
@@ -106,7 +107,7 @@ void OpenFileWindow(int& r, int& c) {
             WriteText(kFirstLabelRow + 2, kLabelColumn, "Time", frames);
         }
         ClearBox(ps.topRow, ps.firstTextColumn, ps.topRow + rows - 1, ps.leftColumn + width,
-                 gFileWindow.normalColour);
+                 gColours.hotColour);
         DrawColumnLines(format, !ps.smallWindow);
         DrawScrollTrack(ps.topRow, ps.leftColumn, ps.topRow + rows, gColours.framesColour);
     }

@@ -10,6 +10,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_window.h"
+#include "manager/filewin/filespec_prompt.h"
 #include "screen/format_number.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kValueColumn = 67;
-constexpr int kSpecRow = 2, kSpecColumn = 65;
 constexpr int kDriveRow = 4, kDriveColumn = 65;
 constexpr int kFreeRow = 6, kFreeColumn = 65;
 constexpr int kTitleRow = 8, kTitleColumn = 59, kTitleWidth = 18;
@@ -147,8 +147,7 @@ void ShowFileStats() {
     ScreenOutputLock lock;
     WriteText(kTitleRow, kTitleColumn, Padded(ViewTitle(view), kTitleWidth), hot);
     WriteText(kTitleRow, kTaggedOnlyColumn, ps.taggedOnly ? "\x04" : " ", hot);
-    WriteTextUtf8(kSpecRow, kSpecColumn, FitCells(ps.fileSpecDisplay, kShortFilespecWidth),
-                  gFilespec.invert ? gColours.barColour : hot);
+    DrawFilespecShortText();
     const bool directoryList = view == ViewMode::kDirectory || view == ViewMode::kArchive;
     const bool showDisk =
         view == ViewMode::kDirectory || (!directoryList && !gTreeWindow.archiveWindowOpen);

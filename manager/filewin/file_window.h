@@ -62,7 +62,6 @@ struct AutoviewSaved {
 };
 
 struct FileWindowState {
-    uint8_t normalColour = 0;  // the directory colour or the global colour
     bool autoviewOn = false;
     AutoviewSaved autoview;
     FileWindowHooks hooks;
@@ -111,6 +110,9 @@ uint8_t ViewNormalColour(ViewMode mode);
 // Every cell of the page, or only the cell of `index`; cells past the end blanked; then the
 // cursor cell (r, c) highlighted. An empty list shows "No files!".
 void DrawFilePage(int r, int c, int index = -1);
+// A pane's whole window (cleared, column lines, scroll track, page) without a cursor: the
+// other pane of the split screen.
+void DrawFilePane(int pane);
 // highlight: the cell at (row, column) painted in `colour` for `width` cells; otherwise the
 // entry shown there repainted in its own colour.
 void DrawFileCell(int row, int column, uint8_t colour, int width, bool highlight);
@@ -142,6 +144,12 @@ void ShowFileDetails(int index);
 void ShowFileStats();
 // A drive's slack space once a full-disk log has been counted (1 means "to be computed").
 void ComputeSlackSpace(DiskInfo* disk);
+
+// ---- Split screen ----------------------------------------------------------------------
+
+// F8: splits the screen with pane 1 a copy of pane 0 (view, list, bits and counters), or
+// joins it keeping what the current pane shows; the window is opened again.
+void ToggleFileSplit(int& r, int& c);
 
 // ---- Autoview --------------------------------------------------------------------------
 

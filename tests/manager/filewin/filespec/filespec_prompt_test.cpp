@@ -2,7 +2,9 @@
 // (the old one stays in force), the history, and the short text.
 
 #include "manager/filewin/filespec_prompt.h"
+#include "core/file_sort.h"
 #include "core/filespec.h"
+#include "manager/filewin/file_list_settings.h"
 #include "screen/date_text.h"
 #include "screen/editor/ui_test_fixture.h"
 #include "screen/key_codes.h"
@@ -136,6 +138,25 @@ TEST_F(FilespecPromptTest, ShortTextColourAndSplitScreen) {
     ClearBox(2, 65, 2, 79, 0x07);
     DrawFilespecShortText();
     EXPECT_EQ(Row(2, 65, 3), "   ");
+}
+
+TEST_F(FilespecPromptTest, SettingsTakenAtStartUp) {
+    gSettings.sortMethod = kSortByDate;
+    gSettings.sortDescending = true;
+    gSettings.dotMeansStarDot = true;
+    gSettings.filespecDatesInclusive = true;
+    gSettings.dateFormat = 5;
+    gSort.sortPath = true;
+    gTree.matcher = nullptr;
+    TakeFileListSettings();
+    EXPECT_EQ(gSort.sortBy, kSortCriterionDateTime);
+    EXPECT_TRUE(gSort.descending);
+    EXPECT_FALSE(gSort.sortPath);
+    EXPECT_TRUE(gFilespec.options.dotMeansStarDot);
+    EXPECT_TRUE(gFilespec.options.datesInclusive);
+    EXPECT_EQ(gFilespec.options.dateFormat, 5);
+    EXPECT_NE(gTree.matcher, nullptr);
+    ResetSort();
 }
 
 }  // namespace
