@@ -40,7 +40,7 @@ TEST_F(FileStatsTest, DirectoryViewValues) {
     gFilespec.invert = true;
     gPanes.pane[0].taggedOnly = true;
     ShowFileStats();
-    EXPECT_EQ(vt->AttrAt(2, 65), gColours.barColour);
+    EXPECT_EQ(vt->AttrAt(2, 65), gColours.hotColour);
     EXPECT_EQ(Screen(8, 77, 1), kTag);
     // Nothing in the split screen.
     gPanes.split = true;

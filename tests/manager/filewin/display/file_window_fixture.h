@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/file_list.h"
 #include "core/filespec.h"
 #include "core/tree.h"
 #include "manager/dirwin/layout.h"
