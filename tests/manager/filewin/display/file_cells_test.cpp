@@ -38,6 +38,37 @@ TEST_F(FileCellsTest, FormatTable) {
     EXPECT_EQ(FileFormatFor(1, true).nameWidth, 12);
 }
 
+// The rows of both windows for every line count: the large window from row 2 down to the
+// row above the bottom frame line, the small one in the rows under the tree.
+TEST_F(FileCellsTest, WindowRowsForEveryLineCount) {
+    struct Row {
+        int lines, smallTop, smallRows;
+    };
+    for (const Row& row :
+         {Row{25, 17, 4}, Row{34, 26, 4}, Row{43, 31, 8}, Row{50, 38, 8}, Row{60, 40, 16}}) {
+        StartScreen(row.lines);
+        for (int format = 0; format <= 4; ++format) {
+            const int columns = FileFormatFor(format, false).columns;
+            PaneState& ps = gPanes.pane[0];
+            ps.smallWindow = false;
+            SetFileWindowGeometry(0, format);
+            EXPECT_EQ(ps.topRow, 2);
+            EXPECT_EQ(FileWindowRows(ps), row.lines - 6) << row.lines << " " << format;
+            EXPECT_EQ(ps.entriesPerPage, (row.lines - 6) * columns);
+            ps.smallWindow = true;
+            SetFileWindowGeometry(0, format);
+            if (format == kFormatAutoview) {  // the Autoview list always has the large rows
+                EXPECT_EQ(ps.topRow, 2);
+                EXPECT_EQ(FileWindowRows(ps), row.lines - 6);
+                continue;
+            }
+            EXPECT_EQ(ps.topRow, row.smallTop) << row.lines;
+            EXPECT_EQ(FileWindowRows(ps), row.smallRows) << row.lines;
+            EXPECT_EQ(ps.entriesPerPage, row.smallRows * columns);
+        }
+    }
+}
+
 TEST_F(FileCellsTest, NameFieldsCutAsEachFormatCuts) {
     struct Case {
         const char* name;
