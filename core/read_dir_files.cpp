@@ -1,5 +1,5 @@
 // Reading a directory's files: one pass over its entries, records filled in the order the
-// disk gives them, then sorted and matched against both panes' file specifications.
+// disk gives them, then sorted and matched against both panes' filespecs.
 
 #include "core/read_dir_files.h"
 
