@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
 vpk_ensure_packages $VPK_BUILD_PACKAGES
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVPK_TESTS=OFF -DVPK_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target vpk vpk_cfg qdx 2>/dev/null || cmake --build build -j "$(nproc)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(nproc)" --target vpk vpk_cfg qdx
 exec build/bin/vpk "$@"
