@@ -205,8 +205,8 @@ int ScanJob(const ParallelWalk& walk, SubdirInfo* slot, Job* job) {
         }
         int below = ScanJob(walk, node, child);
         // Everything below is in the model now; the read entries are not needed again.
-        child->entries = {};
-        child->children = {};
+        std::vector<WalkEntry>().swap(child->entries);
+        std::vector<Job*>().swap(child->children);
         child->own = WalkDirectory();
         if (below == kWalkAbandoned) return below;
     }

@@ -79,7 +79,7 @@ void DefaultSortDirFiles(SubdirInfo* dir) {
 
 void DropRecords(DiskInfo* disk, SubdirInfo* dir) {
     if (disk && dir->filesRead) SubtractDirectoryCounters(dir);
-    dir->files.clear();
+    std::vector<FileEntry>().swap(dir->files);  // the array is sized again for the new read
     dir->names.Clear();
     dir->fileCount = 0;
     dir->fileBytes = 0;

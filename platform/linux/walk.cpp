@@ -143,6 +143,11 @@ ErrorCode WalkDirectory::OpenBelow(const WalkDirectory& top, std::string_view re
     how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
     int fd = static_cast<int>(syscall(SYS_openat2, top.fd_, path.c_str(), &how, sizeof how));
+    if (fd < 0 && errno == ENOSYS) {
+        // Kernels before 5.6: the components were found as directories by the walk, so only
+        // a change in the meantime could put a link on the way; the last one is never taken.
+        fd = openat(top.fd_, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    }
     if (fd < 0) {
         int err = errno;
         if (err == ELOOP || err == ENOTDIR || err == ENOENT || err == EXDEV)
