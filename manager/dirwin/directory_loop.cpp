@@ -9,6 +9,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/treespec_prompt.h"
 #include "manager/dirwin/video_mode.h"
+#include "manager/filewin/file_window.h"
 #include "manager/startup/confirm_quit.h"
 #include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
@@ -55,6 +56,12 @@ bool VolumeChanged() {
 }
 
 void RedrawCommandBar() { DrawCommandBar(gKeyboard.ModifierLatch, true); }
+
+// The statistics values of the current directory under the tree's own titles.
+void ShowTreeStatistics() {
+    ShowFileStats();
+    DrawStatsTitles();
+}
 
 void UpdateBarState() {
     gCommandBar.split = gPanes.split;
@@ -229,6 +236,7 @@ void RedrawTreeAroundCurrent() {
     ResyncTreePosition(gDirLoop.pos);
     DrawTreeLines(gDirLoop.pos.top);
     DrawStatsPanel();
+    ShowTreeStatistics();
     UpdateBarState();
 }
 
@@ -244,6 +252,7 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
     switch (key) {
         case kKeyRefresh:
             TakeDirectoryUnderBar(gDirLoop.pos);
+            ShowTreeStatistics();
             UpdateBarState();
             return 0;
         case kKeyPaneSwitch:
@@ -274,7 +283,7 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         case 'a':
             ShowAvailableSpace();
             QueryVolume(gTree.pdiCurrent);
-            DrawStatsPanel();
+            ShowTreeStatistics();
             RedrawCommandBar();
             return 0;
         case 'l': {

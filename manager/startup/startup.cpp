@@ -14,6 +14,7 @@
 #include "manager/dirwin/log_prompt.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
+#include "manager/filewin/file_window.h"
 #include "manager/logui/logging_ui.h"
 #include "manager/startup/apply_settings.h"
 #include "manager/startup/clock_thread.h"
@@ -117,6 +118,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     InstallLoggingUi();
     InstallFileListModel();
     gLogUi.quitProgram = [] { AbandonFileManager(0); };
+    gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
     DrawMainFrame(false, true);
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
