@@ -88,7 +88,7 @@ struct LogState {
     ErrorCode skippedCode = 0;
     int lastBoxAnswer = 0;       // RefreshSubdirectories remembers the box's answer here
     bool switchMode = false;     // the drive prompt only switches between logged drives
-    bool quitRequested = false;  // "Q" in the interrupt bar without a quit hook
+    bool quitRequested = false;  // "Q" was answered in the interrupt bar
 };
 extern LogState gLogState;
 

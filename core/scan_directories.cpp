@@ -34,6 +34,7 @@ void ClearSpinner() {
 }
 
 void BeginLogOperation() {
+    gLogState.quitRequested = false;
     gLogState.skipAllErrors = false;
     gLogState.skippedCode = 0;
 }
@@ -46,8 +47,7 @@ int CheckInterrupt() {
         int key = gLogUi.readKey ? gLogUi.readKey() : kLogKeyEsc;
         if (key == kLogKeyEsc) return kWalkAbandoned;
         if (key == 'Q' || key == 'q') {
-            if (gLogUi.quitProgram) gLogUi.quitProgram();
-            // Without a quit hook (tests) the walk ends as abandoned.
+            // The walk unwinds first (its stat threads end), then ScanFrom quits.
             gLogState.quitRequested = true;
             return kWalkAbandoned;
         }
@@ -141,9 +141,22 @@ int ScanRead(const Walk& walk, SubdirInfo* slot, WalkDirectory& dir,
 
 }  // namespace
 
+namespace {
+
+// "Q" in the interrupt bar: the program ends (without a quit hook, as in tests, the walk just
+// ends as abandoned).
+void QuitIfRequested() {
+    if (gLogState.quitRequested && gLogUi.quitProgram) gLogUi.quitProgram();
+}
+
+}  // namespace
+
 int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readStartFiles) {
     int interrupt = CheckInterrupt();
-    if (interrupt < 0) return interrupt;
+    if (interrupt < 0) {
+        QuitIfRequested();
+        return interrupt;
+    }
     Walk walk;
     walk.disk = disk;
     walk.method = gLogSettings.logMethod;
@@ -159,9 +172,11 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
     if (readStartFiles) FillDirFiles(disk, slot, dir, entries);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int threads = std::min(gLogSettings.statThreads, cores);
-    if (walk.recursive && threads > 1)
-        return ScanInParallel(disk, slot, dir, entries, walk.detail, threads);
-    return ScanRead(walk, slot, dir, entries);
+    rc = walk.recursive && threads > 1
+             ? ScanInParallel(disk, slot, dir, entries, walk.detail, threads)
+             : ScanRead(walk, slot, dir, entries);
+    QuitIfRequested();
+    return rc;
 }
 
 int ScanDirectories(std::string_view path, SubdirInfo* slot, DiskInfo* disk) {

@@ -140,13 +140,16 @@ TEST_P(LoggingTest, EscDuringFullLogContinuesOrAbandons) {
     EXPECT_EQ(disk->slackSpace, 0u);
     EXPECT_FALSE(disk->root->filesRead);
 
-    // Q without a quit hook ends the walk like an abandon and says so.
+    // Q: the walk unwinds (stat threads ended), then the quit hook runs once; without a
+    // hook the walk just ends like an abandon.
     ResetModel();
     gScript.peeks = 0;
     gScript.keys = {'Q'};
+    gLogUi.quitProgram = [] { ++gScript.quits; };
     disk = AddDisk('C', true, nullptr);
     EXPECT_EQ(LogDisk(false), 0);
     EXPECT_TRUE(gLogState.quitRequested);
+    EXPECT_EQ(gScript.quits, 1);
 }
 
 TEST_P(LoggingTest, UnreadableDirectoriesGoThroughTheErrorBox) {

@@ -26,6 +26,7 @@ struct Script {
     std::vector<std::string> boxPaths;
     std::vector<ErrorCode> reported;  // codes through reportError
     int interruptBars = 0;
+    int quits = 0;
 };
 inline Script gScript;
 
