@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -231,30 +232,12 @@ class SortKeys {
         bytes_.reset(new uint8_t[capacity_]);  // written before it is read: no clearing
     }
 
-    void Add(FileEntry* e, Ranks ranks, bool presorted) {
+    void Add(FileEntry* e, Ranks ranks) {
         const NameParts parts = PartsOf(*e);
-        // The two texts and at most 42 bytes of numbers.
-        Reserve(parts.base.size() + parts.ext.size() + 2 + 48);
+        // The two texts and at most 26 bytes of numbers.
+        Reserve(parts.base.size() + parts.ext.size() + 2 + 32);
         uint8_t* const start = bytes_.get() + used_;
-        uint8_t* out = start;
-        const int criterion = gSort.sortBy;
-        out = Encode(out, criterion, *e, parts, ranks, gSort.sortPath);
-        if (presorted && criterion != kSortCriterionUnsorted) {
-            if (criterion == kSortCriterionSize) {
-                // Unsorted never runs reversed: its bytes go in complemented when the rest does.
-                uint8_t* from = out;
-                out = Encode(out, kSortCriterionUnsorted, *e, parts, ranks, false);
-                if (gSort.descending) {
-                    for (uint8_t* b = from; b < out; ++b) *b = static_cast<uint8_t>(~*b);
-                }
-            } else {
-                // The size pass: size, base name, extension, date, path. The names are equal
-                // by the time these bytes are compared, so only the rest is written.
-                out = Number(out, e->size, 8);
-                out = DateTime(out, *e);
-                out = Number(out, ranks.path, 4);
-            }
-        }
+        uint8_t* out = Encode(start, gSort.sortBy, *e, parts, ranks, gSort.sortPath);
         const size_t length = static_cast<size_t>(out - start);
         Key key;
         key.index = static_cast<uint32_t>(keys_.size());
@@ -266,10 +249,19 @@ class SortKeys {
     }
 
     // Sorts and hands back, for each place in order, the number of the entry (in the order
-    // they were added) that goes there.
-    template <typename Out>
-    void Sort(bool reversed, Out out) {
-        SortRange(keys_.data(), keys_.data() + keys_.size(), 0);
+    // they were added) that goes there. Entries with equal strings are ordered by `tie`
+    // (numbers of two entries, negative when the first goes first) when there is one.
+    template <typename Out, typename Tie>
+    void Sort(bool reversed, Out out, const Tie& tie) {
+        // The whole list is reversed afterwards, so a reversed sort puts ties the other way
+        // round first.
+        std::function<bool(uint32_t, uint32_t)> before;
+        if (tie) {
+            before = [&](uint32_t x, uint32_t y) {
+                return reversed ? tie(y, x) < 0 : tie(x, y) < 0;
+            };
+        }
+        SortRange(keys_.data(), keys_.data() + keys_.size(), 0, before);
         if (reversed) std::reverse(keys_.begin(), keys_.end());
         for (size_t i = 0; i < keys_.size(); ++i) out(i, keys_[i].index);
     }
@@ -316,26 +308,33 @@ class SortKeys {
         return k.length > depth ? static_cast<uint32_t>(std::min<size_t>(k.length - depth, 16)) : 0;
     }
 
-    void SortRange(Key* begin, Key* end, size_t depth) {
+    template <typename Tie>
+    void SortRange(Key* begin, Key* end, size_t depth, const Tie& tie) {
         auto less = [depth](const Key& x, const Key& y) {
             if (x.head != y.head) return x.head < y.head;
             if (x.next != y.next) return x.next < y.next;
             return Remaining(x, depth) < Remaining(y, depth);
         };
         std::sort(begin, end, less);
-        // Runs equal on a whole chunk go on with the next one.
+        // Runs equal on a whole chunk go on with the next one; runs of strings that end
+        // together are equal throughout and go to the tie-break.
         for (Key* run = begin; run < end;) {
             Key* last = run + 1;
             while (last < end && last->head == run->head && last->next == run->next &&
                    Remaining(*last, depth) == Remaining(*run, depth))
                 ++last;
-            if (last - run > 1 && Remaining(*run, depth) == 16) {
+            if (last - run > 1) {
                 bool longer = false;
-                for (Key* k = run; k < last; ++k) {
-                    LoadChunk(*k, depth + 16);
-                    longer |= k->length > depth + 16;
+                if (Remaining(*run, depth) == 16) {
+                    for (Key* k = run; k < last && !longer; ++k) longer = k->length > depth + 16;
                 }
-                if (longer) SortRange(run, last, depth + 16);
+                if (longer) {
+                    for (Key* k = run; k < last; ++k) LoadChunk(*k, depth + 16);
+                    SortRange(run, last, depth + 16, tie);
+                } else if (tie) {
+                    std::sort(run, last,
+                              [&](const Key& x, const Key& y) { return tie(x.index, y.index); });
+                }
             }
             run = last;
         }
@@ -425,10 +424,6 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     DirectoryRanks paths(entries, count, 0);
     std::optional<DirectoryRanks> noDrive;
     if (gSort.sortBy == kSortCriterionCompareNoDrive) noDrive.emplace(entries, count, 3);
-    // The size pass before the criterion decides the order of entries the criterion finds
-    // equal; sorting by the criterion with the size pass as the last tie-break gives that
-    // order in one sort.
-    const bool presorted = force || count > kPresortThreshold;
     SortKeys keys(count);
     for (size_t i = 0; i < count; ++i) {
         if (i + kPrefetchDistance < count) {
@@ -439,10 +434,21 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
         SortKeys::Ranks ranks;
         ranks.path = paths.Of(entries[i]->owner);
         if (noDrive) ranks.pathNoDrive = noDrive->Of(entries[i]->owner);
-        keys.Add(entries[i], ranks, presorted);
+        keys.Add(entries[i], ranks);
     }
     std::vector<FileEntry*> added(entries, entries + count);
-    keys.Sort(Reversed(), [&](size_t i, uint32_t index) { entries[i] = added[index]; });
+    // The size pass before the criterion decides the order of entries the criterion finds
+    // equal (Unsorted when sorting by size); ordering those ties by it gives the same list in
+    // one sort.
+    const bool presorted = force || count > kPresortThreshold;
+    const int presort =
+        gSort.sortBy == kSortCriterionSize ? kSortCriterionUnsorted : kSortCriterionSize;
+    std::function<int(uint32_t, uint32_t)> tie;
+    if (presorted && gSort.sortBy != kSortCriterionUnsorted) {
+        tie = [&](uint32_t a, uint32_t b) { return CompareUnder(presort, added[a], added[b]); };
+    }
+    keys.Sort(
+        Reversed(), [&](size_t i, uint32_t index) { entries[i] = added[index]; }, tie);
 }
 
 void SortFileList(size_t count, bool force) {
@@ -458,9 +464,11 @@ void SortDirFiles(SubdirInfo* dir) {
     dir->fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
     SortKeys keys(live);
-    for (size_t i = 0; i < live; ++i) keys.Add(&files[i], {}, false);  // one directory, one rank
+    for (size_t i = 0; i < live; ++i) keys.Add(&files[i], {});  // one directory, one rank
     std::vector<FileEntry> sorted(files.size());
-    keys.Sort(Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; });
+    keys.Sort(
+        Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; },
+        std::function<int(uint32_t, uint32_t)>());
     std::copy(liveEnd, files.end(), sorted.begin() + static_cast<std::ptrdiff_t>(live));
     files.swap(sorted);
 }
