@@ -1,8 +1,8 @@
 // Sorting file records and lists of references to them.
 //
 // Lists are sorted through a key per entry, made once per sort (see SortKeys), so that a
-// comparison is an integer and, rarely, a short memcmp; the list itself only holds
-// references, and the records never move. CompareFileEntries is the same order, step by step.
+// comparison is two integer compares; the list itself only holds references, and the records
+// never move. CompareFileEntries is the same order, step by step.
 
 #include "core/file_sort.h"
 
@@ -226,7 +226,7 @@ class SortKeys {
         uint32_t pathNoDrive = 0;
     };
 
-    explicit SortKeys(size_t count) : capacity_(count * 56 + 64) {
+    explicit SortKeys(size_t count) : capacity_(count * 32 + 64) {
         keys_.reserve(count);
         offsets_.reserve(count);
         bytes_.reset(new uint8_t[capacity_]);  // written before it is read: no clearing
@@ -234,7 +234,7 @@ class SortKeys {
 
     void Add(FileEntry* e, Ranks ranks) {
         const NameParts parts = PartsOf(*e);
-        // The two texts and at most 26 bytes of numbers.
+        // The two texts and at most 21 bytes of numbers.
         Reserve(parts.base.size() + parts.ext.size() + 2 + 32);
         uint8_t* const start = bytes_.get() + used_;
         uint8_t* out = Encode(start, gSort.sortBy, *e, parts, ranks, gSort.sortPath);
