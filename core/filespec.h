@@ -1,6 +1,6 @@
 #pragma once
-// File specifications: which records of the logged tree a pane shows and counts. A
-// specification is a list of elements separated by blanks or commas: wildcard name patterns
+// Filespecs: which records of the logged tree a pane shows and counts. A filespec is a list
+// of elements separated by blanks or commas: wildcard name patterns
 // ("*.C", "A?.TXT", "[A-C]*"), exclusions written with a leading "-", and date conditions
 // ("<TODAY", ">01-01-95", "=010195"). Applying one sets or clears the match bit of every
 // record in each pane and recomputes the directories' and drives' match counters.
