@@ -179,6 +179,20 @@ BENCHMARK(BM_ResortByNameSortedList)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
+// The directory window's re-sort of every directory's own records (records move).
+void BM_SortAllDirFiles(benchmark::State& state) {
+    Drive();
+    int criterion = 0;
+    for (auto _ : state) {
+        // Alternate so that no pass finds its directories already in order.
+        gSort = {criterion, false, false};
+        criterion = criterion == kSortCriterionName ? kSortCriterionSize : kSortCriterionName;
+        SortAllDirFiles();
+    }
+    CurrentFileList().entries.clear();  // its references went with the old arrays
+}
+BENCHMARK(BM_SortAllDirFiles)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
 }  // namespace
 
 BENCHMARK_MAIN();
