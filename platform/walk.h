@@ -21,7 +21,7 @@ enum class WalkDetail {
 };
 
 struct WalkEntry {
-    uint32_t nameOffset = 0;  // into WalkDirectory::Names()
+    uint32_t nameOffset = 0;  // the name: WalkDirectory::NameOf
     uint32_t nameLength = 0;
     FileStatus status;
     bool IsDirectory() const { return status.attributes & kAttrDirectory; }

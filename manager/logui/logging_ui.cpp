@@ -113,9 +113,10 @@ void ShowLogInterruptBar() {
     RecolourCells(gScreen.barRow1, 19, hot, 1);
     RecolourCells(gScreen.barRow1, 35, hot, 3);
     WriteText(gScreen.barRow3, 1, "Select log option", text);
-    WriteText(gScreen.barRow3, 61, "F1 help  Esc cancel", text);
-    RecolourCells(gScreen.barRow3, 61, hot, 2);
-    RecolourCells(gScreen.barRow3, 70, hot, 3);
+    // The hint of the log prompt: "F1" in the Inactive colour, "Esc" lit.
+    WriteText(gScreen.barRow3, 60, "F1 help  Esc cancel", text);
+    RecolourCells(gScreen.barRow3, 60, gColours.inactiveColour, 2);
+    RecolourCells(gScreen.barRow3, 69, hot, 3);
 }
 
 void InstallLoggingUi() {

@@ -74,6 +74,8 @@ TEST_F(LoggingUiTest, SpinnerInterruptBarAndStatisticsFields) {
                   "Continue logging  Quit VorlaPeak  Esc Select Drive");
         EXPECT_EQ(t.AttrAt(gScreen.barRow1, 19), gColours.hotColour);
         EXPECT_EQ(t.Text(gScreen.barRow3, 1, 17), "Select log option");
+        EXPECT_EQ(t.Text(gScreen.barRow3, 60, 19), "F1 help  Esc cancel");
+        EXPECT_EQ(t.AttrAt(gScreen.barRow3, 69), gColours.hotColour);
         t.PushText("C");
     });
     gLogSettings.logMethod = kLogFullDisk;
