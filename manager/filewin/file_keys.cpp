@@ -1,0 +1,485 @@
+// The file command loop's key table and its handlers. Commands whose windows are not built
+// yet (file operations, viewer, archives, tools) are bound to a handler that beeps, so the
+// table already lists every key of the FILE, ALT FILE, CTRL FILE and AUTOVIEW bars.
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/file_list.h"
+#include "core/file_sort.h"
+#include "core/filespec.h"
+#include "manager/dirwin/stats_panel.h"
+#include "manager/dirwin/tree_window.h"
+#include "manager/filewin/file_loop_internal.h"
+#include "manager/filewin/file_window.h"
+#include "manager/filewin/filespec_prompt.h"
+#include "manager/filewin/tagging.h"
+#include "manager/startup/confirm_quit.h"
+#include "screen/command_bar.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
+
+namespace {
+
+constexpr int kFormatCount = 4;
+
+PaneState& CurrentPane() {
+    return gPanes.pane[gPanes.current];
+}
+int Count() {
+    return static_cast<int>(CurrentFileCount());
+}
+
+void ResetCursor() {
+    CurrentPane().cursor = 0;
+    CurrentPane().top = 0;
+}
+
+KeyCode NotYetBuilt(FileLoopRun&, KeyCode) {
+    Beep();
+    return 0;
+}
+
+// ---- Leaving ------------------------------------------------------------------------------
+
+KeyCode EnterOrEsc(FileLoopRun& run, KeyCode key) {
+    if (gFileWindow.autoviewOn) return kKeyF7;
+    PaneState& ps = CurrentPane();
+    ResetCursor();
+    int result = kFileResultTree;
+    const bool selectable = gSettings.smallFileWindowSelectable;
+    if (selectable && key == kKeyEnter &&
+        (ps.viewMode == ViewMode::kDirectory || gTreeWindow.archiveWindowOpen)) {
+        if (ps.smallWindow) result = kFileResultReopen;
+        ps.smallWindow = !ps.smallWindow;
+    } else if (selectable && key == kKeyEsc) {
+        ps.smallWindow = true;
+    }
+    return EndFileLoop(run, result);
+}
+
+KeyCode OtherPane(FileLoopRun& run, KeyCode) {
+    if (!gPanes.split) return 0;
+    PaneState& ps = CurrentPane();
+    DrawFileCell(ps.topRow + run.r, ps.firstTextColumn + run.c * ps.columnWidth, 0, ps.cellWidth,
+                 false);
+    ps.fileWindowOpen = true;
+    return EndFileLoop(run, kKeyTab);
+}
+
+KeyCode OtherDrive(FileLoopRun& run, KeyCode key) {
+    if (gTree.diskCount < 2) return 0;
+    ResetCursor();
+    return EndFileLoop(run, key == '<' || key == ',' ? '<' : '>');
+}
+
+KeyCode TreeAtEntry(FileLoopRun& run, KeyCode key) {
+    FileEntry* e = CursorEntry();
+    ResetCursor();
+    if (e && e->owner) gTree.psiCurrent = e->owner;
+    return EndFileLoop(run, key == kKeyCtrlBackslash ? kKeyCtrlBackslash : kFileResultShowTreeAt);
+}
+
+KeyCode Quit(FileLoopRun& run, KeyCode key) {
+    const bool confirmed = ConfirmQuit();
+    RedrawFileBar();
+    if (!confirmed) return 0;
+    if (key == kKeyAltQ) {
+        if (FileEntry* e = CursorEntry(); e && e->owner) gTree.psiCurrent = e->owner;
+    }
+    run.skipExit = true;
+    return EndFileLoop(run, key);
+}
+
+KeyCode NextFormat(FileLoopRun& run, KeyCode) {
+    gSettings.fileDisplay =
+        static_cast<uint16_t>((gSettings.fileDisplay + kFormatCount - 1) % kFormatCount);
+    return EndFileLoop(run, kFileResultReopen);
+}
+
+KeyCode LogDisk(FileLoopRun& run, KeyCode key) {
+    if (!gFileLoop.hooks.logPrompt) return NotYetBuilt(run, key);
+    const bool relog = key == 'l';
+    const int answer = gFileLoop.hooks.logPrompt(relog, false, false);
+    RedrawFileBar();
+    if (answer != 0) return 0;
+    run.savedDirectory = nullptr;
+    return EndFileLoop(run, key == kKeyCtrlL ? kFileResultRebuildTree : kFileResultNewDisk);
+}
+
+KeyCode ReleaseDisk(FileLoopRun& run, KeyCode key) {
+    if (!gFileLoop.hooks.releasePrompt) return NotYetBuilt(run, key);
+    const int answer = gFileLoop.hooks.releasePrompt(0);
+    RedrawFileBar();
+    if (answer != 'D') return 0;
+    run.savedDirectory = nullptr;
+    return EndFileLoop(run, kFileResultRebuildTree);
+}
+
+// ---- Moving -------------------------------------------------------------------------------
+
+KeyCode Move(FileLoopRun& run, KeyCode key) {
+    if (key == '!') {
+        DrawFilePage(run.r, run.c);
+        key = kKeyNone;
+    }
+    BigNav(key, run.r, run.c);
+    return 0;
+}
+
+KeyCode SpeedSearch(FileLoopRun& run, KeyCode) {
+    const auto& entries = CurrentPane().fileList.entries;
+    const int n = Count();
+    const int cursor = CurrentPane().cursor;
+    const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(run.typedChar)));
+    auto starts = [&](int i) {
+        return std::toupper(static_cast<unsigned char>(entries[i]->displayName[0])) == wanted;
+    };
+    for (int i = cursor + 1; i < n; ++i) {
+        if (starts(i)) {
+            MoveCursorTo(run.r, run.c, i, cursor);
+            return 0;
+        }
+    }
+    for (int i = 0; i < std::min(cursor, n); ++i) {
+        if (starts(i)) {
+            CurrentPane().top = 0;
+            run.r = run.c = 0;
+            MoveCursorTo(run.r, run.c, i, 0);
+            return 0;
+        }
+    }
+    return 0;
+}
+
+// ---- Tags ---------------------------------------------------------------------------------
+
+KeyCode TagOne(FileLoopRun& run, KeyCode key) {
+    const FileEntry* e = CursorEntry();
+    if (!e) return 0;
+    const bool tag = key == 't';
+    if (e->IsTagged(gPanes.current) != tag) {
+        const int cursor = CurrentPane().cursor;
+        tag ? TagEntry(nullptr, cursor) : UntagEntry(nullptr, cursor);
+        DrawFilePage(run.r, run.c, cursor);
+        ShowFileStats();
+    }
+    return kKeyDown;
+}
+
+void RedrawPageAndStats(FileLoopRun& run) {
+    DrawFilePage(run.r, run.c);
+    ShowFileStats();
+}
+
+KeyCode TagList(FileLoopRun& run, KeyCode key) {
+    key == kKeyCtrlT ? TagAll(nullptr) : UntagAll(nullptr);
+    RedrawPageAndStats(run);
+    return 0;
+}
+
+KeyCode TagByAttributesKey(FileLoopRun& run, KeyCode key) {
+    TagByAttributes(false, key == kKeyAltT);
+    RedrawPageAndStats(run);
+    RedrawFileBar();
+    return 0;
+}
+
+KeyCode Invert(FileLoopRun& run, KeyCode key) {
+    const int answer = AskInvert();
+    RedrawFileBar();
+    if (answer == kInvertFilespec) return kKeyReapplyFilespec;
+    if (answer != kInvertTags) return 0;
+    if (key == 'i') {
+        const FileEntry* e = CursorEntry();
+        if (!e) return 0;
+        return e->IsTagged(gPanes.current) ? 'u' : 't';
+    }
+    InvertTags(nullptr);
+    RedrawPageAndStats(run);
+    return 0;
+}
+
+KeyCode Merge(FileLoopRun& run, KeyCode) {
+    MergeTags();
+    const int other = 1 - gPanes.current;
+    if (gPanes.split && gPanes.pane[other].fileWindowOpen) DrawFilePane(other);
+    RedrawPageAndStats(run);
+    return 0;
+}
+
+KeyCode Partial(FileLoopRun& run, KeyCode) {
+    PartialUntag();
+    RedrawPageAndStats(run);
+    return '$';
+}
+
+KeyCode ToggleTaggedOnly(FileLoopRun& run, KeyCode) {
+    PaneState& ps = CurrentPane();
+    if (!ps.taggedOnly && !HasTaggedFiles()) {
+        RedrawFileBar();
+        return 0;
+    }
+    ps.taggedOnly = !ps.taggedOnly;
+    const size_t n = RebuildFileList(false);
+    ShowFileStats();
+    if (n == 0) {  // nothing left to show (the tags went while the list was tagged-only)
+        ps.taggedOnly = false;
+        RebuildFileList(false);
+        ShowFileStats();
+    }
+    ps.cursor = ps.top = 0;
+    RedrawAtCursor(run, 0);
+    return 0;
+}
+
+// ---- Lists and views ----------------------------------------------------------------------
+
+// After a new filespec or the inversion: matches recomputed, the list built again, the window
+// closed when it is empty, otherwise the cursor on the first entry.
+KeyCode ApplyNewFilespec(FileLoopRun& run, bool redrawBar) {
+    ApplyFilespecEverywhere();
+    PaneState& ps = CurrentPane();
+    const ViewMode view = UnderlyingView();
+    if (view == ViewMode::kDirectory) ps.taggedOnly = false;
+    const size_t n = RebuildFileList(true);
+    ShowFileStats();
+    if (redrawBar) RedrawFileBar();
+    if (n == 0) {
+        ResetCursor();
+        return EndFileLoop(run, kFileResultTree);
+    }
+    ps.cursor = ps.top = 0;
+    RedrawAtCursor(run, 0);
+    return 0;
+}
+
+KeyCode Filespec(FileLoopRun& run, KeyCode key) {
+    int parsed = 0;
+    if (key == kKeyCtrlF) {
+        if (auto text = FilespecFromHistory()) parsed = AskFilespec(&*text);
+    } else {
+        parsed = AskFilespec();
+        RedrawFileBar();
+    }
+    if (!parsed) return 0;
+    return ApplyNewFilespec(run, key != kKeyCtrlF);
+}
+
+KeyCode Reapply(FileLoopRun& run, KeyCode) {
+    return ApplyNewFilespec(run, true);
+}
+
+// "$": the highlighted entry's directory read again keeping tags and the cursor's file.
+KeyCode RelogKeepingTags(FileLoopRun& run, KeyCode) {
+    const FileEntry* e = CursorEntry();
+    if (!e || !e->owner) return 0;
+    const std::string name(e->displayName, sizeof e->displayName);
+    const int old = CurrentPane().cursor;
+    if (!RelogDir(e->owner, true, true)) {
+        run.skipExit = true;
+        return EndFileLoop(run, kFileResultExamineDisk);
+    }
+    const int n = Count();
+    if (n == 0) return EndFileLoop(run, kFileResultTree);
+    const auto& entries = CurrentPane().fileList.entries;
+    auto named = [&](int i) {
+        return std::string(entries[i]->displayName, sizeof entries[i]->displayName) == name;
+    };
+    const int start = std::min(old, n - 1);
+    int found = start;
+    if (!named(start)) {
+        int i = start;
+        while (i < n && !named(i)) ++i;
+        if (i == n) {
+            i = n - 1;
+            while (i >= 0 && !named(i)) --i;
+        }
+        if (i >= 0) found = i;
+    }
+    ShowFileStats();
+    RedrawAtCursor(run, found);
+    return 0;
+}
+
+// F3 and Alt+F3: the directory read again without tags.
+KeyCode RelogWithoutTags(FileLoopRun& run, KeyCode) {
+    const ViewMode view = CurrentPane().viewMode;
+    if (view != ViewMode::kDirectory && view != ViewMode::kAutoview) return 0;
+    const FileEntry* e = CursorEntry();
+    if (!e || !e->owner) return 0;
+    if (!RelogDir(e->owner, false, true)) {
+        run.skipExit = true;
+        return EndFileLoop(run, kFileResultExamineDisk);
+    }
+    if (Count() == 0) return EndFileLoop(run, kFileResultTree);
+    ShowFileStats();
+    CurrentPane().top = 0;
+    RedrawAtCursor(run, 0);
+    return 0;
+}
+
+KeyCode Autoview(FileLoopRun& run, KeyCode) {
+    const bool leaving = gFileWindow.autoviewOn;
+    ToggleAutoview(run.r, run.c);
+    RedrawFileBar();
+    if (leaving && (run.startedInAutoview || Count() == 0))
+        return EndFileLoop(run, kFileResultTree);
+    return 0;
+}
+
+KeyCode Split(FileLoopRun& run, KeyCode) {
+    ToggleFileSplit(run.r, run.c);
+    RedrawFileBar();
+    return 0;
+}
+
+KeyCode ColourRules(FileLoopRun& run, KeyCode) {
+    gColours.fileColouringOff = !gColours.fileColouringOff;
+    DrawFilePage(run.r, run.c);
+    return 0;
+}
+
+KeyCode CycleBar(FileLoopRun&, KeyCode) {
+    const int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
+    DrawCommandBar(static_cast<KeyModifier>(next), true);
+    return 0;
+}
+
+KeyCode Statistics(FileLoopRun& run, KeyCode) {
+    ShowFullStatistics();
+    DrawMainFrame(false, !gPanes.split);
+    DrawStatsTitles();
+    if (gPanes.split) {
+        const int other = 1 - gPanes.current;
+        if (gPanes.pane[other].fileWindowOpen) DrawFilePane(other);
+    }
+    OpenFileWindow(run.r, run.c);
+    RedrawFileBar();
+    return 0;
+}
+
+KeyCode AboutBox(FileLoopRun& run, KeyCode key) {
+    if (!gKeyboard.showAboutBox) return NotYetBuilt(run, key);
+    gKeyboard.showAboutBox();
+    return 0;
+}
+
+constexpr FileKeyBinding kBindings[] = {
+    // Leaving the window.
+    {kKeyEnter, EnterOrEsc, true},
+    {kKeyEsc, EnterOrEsc, true},
+    {kKeyTab, OtherPane, true},
+    {kKeyShiftTab, OtherPane, true},
+    {'<', OtherDrive, true},
+    {',', OtherDrive, true},
+    {'>', OtherDrive, true},
+    {'.', OtherDrive, true},
+    {';', TreeAtEntry, true},
+    {'\\', TreeAtEntry, true},
+    {'|', TreeAtEntry, true},
+    {kKeyCtrlBackslash, TreeAtEntry, true},
+    {'q', Quit, true},
+    {kKeyAltQ, Quit, true},
+    {kKeyAltF, NextFormat, true},
+    {'l', LogDisk, true},
+    {kKeyCtrlL, LogDisk, true},
+    {kKeyAltL, LogDisk, true},
+    {kKeyAltR, ReleaseDisk, true},
+    // Moving.
+    {kKeyUp, Move, true},
+    {kKeyDown, Move, true},
+    {kKeyLeft, Move, true},
+    {kKeyRight, Move, true},
+    {kKeyHome, Move, true},
+    {kKeyEnd, Move, true},
+    {kKeyPgUp, Move, true},
+    {kKeyPgDn, Move, true},
+    {kKeySpace, Move, true},
+    {'!', Move, true},
+    {kKeyFileSpeedSearch, SpeedSearch, true},
+    // Tags.
+    {'t', TagOne, true},
+    {'u', TagOne, true},
+    {kKeyCtrlT, TagList, true},
+    {kKeyCtrlU, TagList, true},
+    {kKeyAltT, TagByAttributesKey, true},
+    {kKeyAltU, TagByAttributesKey, true},
+    {'i', Invert, true},
+    {kKeyCtrlI, Invert, true},
+    {kKeyCtrlF2, ToggleTaggedOnly, true},
+    {kKeyCtrlF4, ToggleTaggedOnly, true},
+    {kKeyCtrlF6, Merge, true},
+    {kKeyCtrlF8, Partial, true},
+    // Lists and views.
+    {'f', Filespec, true},
+    {kKeyCtrlF, Filespec, true},
+    {kKeyReapplyFilespec, Reapply, true},
+    {'$', RelogKeepingTags, true},
+    {kKeyF3, RelogWithoutTags, true},
+    {kKeyAltF3, RelogWithoutTags, true},
+    {kKeyF7, Autoview, true},
+    {kKeyF8, Split, true},
+    {kKeyAltZ, ColourRules, true},
+    {kKeyF4, CycleBar, true},
+    {'/', Statistics, true},
+    {'?', Statistics, true},
+    {kKeyAltF1, AboutBox, true},
+    // Commands of windows still to come.
+    {'a', NotYetBuilt, false},
+    {kKeyCtrlA, NotYetBuilt, false},
+    {'c', NotYetBuilt, false},
+    {kKeyCtrlC, NotYetBuilt, false},
+    {kKeyAltC, NotYetBuilt, false},
+    {'d', NotYetBuilt, false},
+    {kKeyCtrlD, NotYetBuilt, false},
+    {'e', NotYetBuilt, false},
+    {kKeyAltE, NotYetBuilt, false},
+    {kKeyCtrlE, NotYetBuilt, false},
+    {'j', NotYetBuilt, false},
+    {kKeyCtrlJ, NotYetBuilt, false},
+    {kKeyAltJ, NotYetBuilt, false},
+    {'m', NotYetBuilt, false},
+    {kKeyCtrlM, NotYetBuilt, false},
+    {kKeyAltM, NotYetBuilt, false},
+    {'n', NotYetBuilt, false},
+    {kKeyCtrlN, NotYetBuilt, false},
+    {'o', NotYetBuilt, false},
+    {kKeyAltO, NotYetBuilt, false},
+    {'p', NotYetBuilt, false},
+    {kKeyCtrlP, NotYetBuilt, false},
+    {'r', NotYetBuilt, false},
+    {kKeyCtrlR, NotYetBuilt, false},
+    {'s', NotYetBuilt, false},
+    {kKeyCtrlS, NotYetBuilt, false},
+    {kKeyAltS, NotYetBuilt, false},
+    {'v', NotYetBuilt, false},
+    {kKeyAltV, NotYetBuilt, false},
+    {kKeyCtrlV, NotYetBuilt, false},
+    {'x', NotYetBuilt, false},
+    {kKeyAltX, NotYetBuilt, false},
+    {kKeyCtrlB, NotYetBuilt, false},
+    {kKeyAltB, NotYetBuilt, false},
+    {kKeyAltF2, NotYetBuilt, false},
+    {kKeyAltF4, NotYetBuilt, false},
+    {kKeyAltF5, NotYetBuilt, false},
+    {kKeyCtrlF5, NotYetBuilt, false},
+    {kKeyF1, NotYetBuilt, false},
+    {kKeyF9, NotYetBuilt, false},
+};
+
+}  // namespace
+
+const FileKeyBinding* FindFileKeyBinding(KeyCode key) {
+    for (const FileKeyBinding& b : kBindings)
+        if (b.key == key) return &b;
+    return nullptr;
+}
+
+const FileKeyBinding* FileKeyBindings(size_t& count) {
+    count = sizeof kBindings / sizeof kBindings[0];
+    return kBindings;
+}

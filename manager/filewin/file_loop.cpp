@@ -1,0 +1,352 @@
+// The file command loop: its passes, translations and exit, and opening it from the tree.
+
+#include "manager/filewin/file_loop.h"
+
+#include <algorithm>
+
+#include "core/file_list.h"
+#include "core/file_sort.h"
+#include "core/logging.h"
+#include "core/read_dir_files.h"
+#include "manager/dirwin/stats_panel.h"
+#include "manager/dirwin/tree_window.h"
+#include "manager/filewin/file_loop_internal.h"
+#include "manager/filewin/file_window.h"
+#include "manager/startup/process_globals.h"
+#include "screen/command_bar.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
+
+FileLoopState gFileLoop;
+
+void ResetFileLoop() {
+    gFileLoop = FileLoopState();
+}
+
+namespace {
+
+constexpr int kFileLabelRow = 18;
+constexpr int kFileLabelColumn = 68;
+constexpr int kDetailsFirstRow = 21, kDetailsLastRow = 23;
+constexpr int kDetailsFirstColumn = 61, kDetailsLastColumn = 77;
+
+PaneState& CurrentPane() {
+    return gPanes.pane[gPanes.current];
+}
+
+bool IsListView(ViewMode view) {
+    return view == ViewMode::kBranch || view == ViewMode::kShowall || view == ViewMode::kGlobal;
+}
+
+// The keys that pass in the archive window.
+bool PassesInArchive(KeyCode key) {
+    switch (key) {
+        case kKeyEnter:
+        case kKeyEsc:
+        case kKeySpace:
+        case kKeyUp:
+        case kKeyDown:
+        case kKeyLeft:
+        case kKeyRight:
+        case kKeyHome:
+        case kKeyEnd:
+        case kKeyPgUp:
+        case kKeyPgDn:
+        case kKeyF1:
+        case ';':
+        case '\\':
+        case '|':
+        case 'c':
+        case 'd':
+        case 'e':
+        case 'f':
+        case 'i':
+        case 'q':
+        case 't':
+        case 'u':
+        case 'v':
+        case kKeyAltC:
+        case kKeyAltE:
+        case kKeyAltF:
+        case kKeyAltS:
+        case kKeyAltV:
+        case kKeyAltF2:
+        case kKeyCtrlC:
+        case kKeyCtrlD:
+        case kKeyCtrlE:
+        case kKeyCtrlF:
+        case kKeyCtrlI:
+        case kKeyCtrlT:
+        case kKeyCtrlU:
+        case kKeyCtrlF4:
+        case kKeyReapplyFilespec:
+        case kKeyFileSpeedSearch:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The keys Autoview refuses.
+bool RefusedInAutoview(KeyCode key) {
+    switch (key) {
+        case 'l':
+        case kKeyTab:
+        case '\\':
+        case kKeyShiftTab:
+        case kKeyAltR:
+        case kKeyAltF:
+        case kKeyAltL:
+        case kKeyF8:
+        case kKeyAltF4:
+        case kKeyAltF10:
+        case kKeyCtrlL:
+        case kKeyCtrlBackslash:
+        case kKeyCtrlF6:
+        case kKeyCtrlF8:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsMovementKey(KeyCode key) {
+    switch (key) {
+        case kKeyUp:
+        case kKeyDown:
+        case kKeyLeft:
+        case kKeyRight:
+        case kKeyHome:
+        case kKeyEnd:
+        case kKeyPgUp:
+        case kKeyPgDn:
+        case kKeySpace:
+        case '!':
+            return true;
+        default:
+            return false;
+    }
+}
+
+void SetUpBarState() {
+    const PaneState& ps = CurrentPane();
+    gKeyboard.barContext = gFileWindow.autoviewOn ? BarContext::kAutoview : BarContext::kFile;
+    gCommandBar.split = gPanes.split;
+    gCommandBar.loggedDiskCount = gTree.diskCount;
+    gCommandBar.kavroKeys = gProcess.kavroKeys;
+    gCommandBar.smallFileWindow = ps.smallWindow;
+    gCommandBar.globalList = IsListView(UnderlyingView());
+}
+
+// Autoview left behind by a result that ended the loop inside it.
+void LeaveAutoviewQuietly() {
+    if (!gFileWindow.autoviewOn) return;
+    gFileWindow.autoviewOn = false;
+    CurrentPane().viewMode = gFileWindow.autoview.viewMode;
+}
+
+void FinishLoop(FileLoopRun& run) {
+    PaneState& ps = CurrentPane();
+    LeaveAutoviewQuietly();
+    if (run.result != kFileResultShowTreeAt && run.result != kKeyCtrlBackslash)
+        gTree.psiCurrent = run.savedDirectory;
+    if (run.resort && !gTreeWindow.archiveWindowOpen) {
+        SortAllDirFiles();
+        if (run.result == kFileResultReopen) RebuildFileList(false);
+    }
+    gColours.hotColour = run.savedColour;
+    // A re-opened window keeps its tagged-only list; every other result but Tab closes it.
+    if (run.result != kKeyTab && run.result != kFileResultReopen) {
+        ps.taggedOnly = false;
+        ps.fileWindowOpen = false;
+    }
+}
+
+}  // namespace
+
+// ---- Shared with the handlers -------------------------------------------------------------
+
+KeyCode EndFileLoop(FileLoopRun& run, int result) {
+    run.result = result;
+    return kKeyFileExit;
+}
+
+FileEntry* CursorEntry() {
+    const PaneState& ps = CurrentPane();
+    const auto& entries = ps.fileList.entries;
+    if (entries.empty()) return nullptr;
+    const int i = std::clamp(ps.cursor, 0, static_cast<int>(entries.size()) - 1);
+    return entries[i];
+}
+
+void RedrawAtCursor(FileLoopRun& run, int index) {
+    PaneState& ps = CurrentPane();
+    const int n = static_cast<int>(CurrentFileCount());
+    const int page = std::max(ps.entriesPerPage, 1);
+    const int rows = std::max(FileWindowRows(ps), 1);
+    index = std::clamp(index, 0, std::max(n - 1, 0));
+    ps.top = std::clamp(ps.top, std::max(index - page + 1, 0), index);
+    if (ps.top + page > n) ps.top = std::max(std::min(ps.top, n - page), 0);
+    ps.top = std::min(ps.top, index);
+    const int k = index - ps.top;
+    run.r = k % rows;
+    run.c = k / rows;
+    ps.cursor = index;
+    DrawFilePage(run.r, run.c);
+    BigNav(kKeyNone, run.r, run.c);
+}
+
+ViewMode UnderlyingView() {
+    const PaneState& ps = CurrentPane();
+    if (ps.viewMode == ViewMode::kAutoview && gFileWindow.autoviewOn)
+        return gFileWindow.autoview.viewMode;
+    return ps.viewMode;
+}
+
+size_t RebuildFileList(bool sortForced) {
+    PaneState& ps = CurrentPane();
+    const ViewMode shown = ps.viewMode;
+    const ViewMode view = UnderlyingView();
+    size_t n = 0;
+    ps.viewMode = view;  // the builders follow the pane's view
+    if (view == ViewMode::kDirectory || view == ViewMode::kArchive) {
+        n = BuildDirFileList(ps.taggedOnly);
+        if (n) SortFileList(n, sortForced);
+    } else {
+        ps.fileList = FileList();
+        n = BuildGlobalFileList(gTree.pdiCurrent);
+    }
+    ps.viewMode = shown;
+    return n;
+}
+
+void RedrawFileBar() {
+    SetUpBarState();
+    DrawCommandBar(gKeyboard.ModifierLatch, true);
+}
+
+// ---- The passes ---------------------------------------------------------------------------
+
+KeyCode TranslateFileKey(FileLoopRun& run, KeyCode key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) {
+        run.typedChar = static_cast<char>(key);
+        key = kKeyFileSpeedSearch;
+    }
+    const PaneState& ps = CurrentPane();
+    if (gTreeWindow.archiveWindowOpen) {
+        if (!PassesInArchive(key)) return 0;
+        if (CurrentFileCount() == 0 && key != 'f' && key != kKeyCtrlF && key != kKeyEsc) return 0;
+        if (key == 'q') key = kKeyEsc;
+        if (key == 'i') {
+            const FileEntry* e = CursorEntry();
+            key = e && e->IsTagged(gPanes.current) ? 'u' : 't';
+        }
+        if (key == 'c') key = 'e';
+        if (key == kKeyCtrlC) key = kKeyCtrlE;
+        if (key == kKeyAltC) key = kKeyAltE;
+    } else if (gFileWindow.autoviewOn && RefusedInAutoview(key)) {
+        return 0;
+    }
+    if (gProcess.kavroKeys) {
+        if (key == ',' || key == '.' || key == '<' || key == '>') return 0;
+        if (key == '+' || key == '=') key = '>';
+        if (key == '-') key = '<';
+    }
+    if (key == kKeyEnter && gSettings.enterInvokesView &&
+        !(ps.smallWindow && gSettings.smallFileWindowSelectable))
+        key = 'v';
+    if (key == kKeySpace && gSettings.spaceInvertsTag) {
+        const FileEntry* e = CursorEntry();
+        key = e && e->IsTagged(gPanes.current) ? 'u' : 't';
+    }
+    return key;
+}
+
+KeyCode DispatchFileKey(FileLoopRun& run, KeyCode key) {
+    const FileKeyBinding* binding = FindFileKeyBinding(key);
+    if (!binding) return 0;
+    return binding->handler(run, key);
+}
+
+int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
+    (void)firstEntry;
+    FileLoopRun run;
+    FileLoopRun* outer = gFileLoop.run;
+    gFileLoop.run = &run;
+    run.treeRow = treeRow;
+    run.savedDirectory = gTree.psiCurrent;
+    run.savedColour = gColours.hotColour;
+    run.startedInAutoview = startInAutoview;
+    SetUpBarState();
+    OpenFileWindow(run.r, run.c);
+    DrawCommandBar(gKeyboard.ModifierLatch, true);
+    run.pending = startInAutoview ? kKeyF7 : 0;
+    for (;;) {
+        KeyCode key = run.pending;
+        run.pending = 0;
+        if (key == 0) key = ReadCommandKey();
+        if (key == 0) continue;  // a shift report switched the bar
+        if (key == kKeyFileExit) break;
+        key = TranslateFileKey(run, key);
+        if (key == 0) continue;
+        run.pending = DispatchFileKey(run, key);
+        // Autoview shows the highlighted entry again after every command.
+        if (run.pending == 0 && gFileWindow.autoviewOn && !IsMovementKey(key)) run.pending = '!';
+    }
+    if (!run.skipExit) FinishLoop(run);
+    gFileLoop.run = outer;
+    return run.result;
+}
+
+KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, int treeRow) {
+    const int pane = gPanes.current;
+    PaneState& ps = gPanes.pane[pane];
+    SubdirInfo* dir = gTree.psiCurrent;
+    if (!dir || !gTree.pdiCurrent) return 0;
+    if (view == ViewMode::kDirectory) {
+        if (dir->stale) ReadDirFiles(dir->disk, dir);
+        if (dir->match[pane].count == 0) return 0;
+        ps.viewMode = ViewMode::kDirectory;
+        ps.taggedOnly = false;
+        if (BuildDirFileList(false) == 0) return 0;
+    } else {
+        ps.viewMode = view;
+        ps.taggedOnly = taggedOnly;
+        if (BuildGlobalFileList(gTree.pdiCurrent) == 0) {
+            ps.viewMode = ViewMode::kDirectory;
+            ps.taggedOnly = false;
+            ps.fileWindowOpen = false;
+            ps.fileList = FileList();
+            if (gFileLoop.hooks.redrawTree) gFileLoop.hooks.redrawTree();
+            return kKeyRefresh;
+        }
+    }
+    if (!gPanes.split)
+        WriteText(kFileLabelRow, kFileLabelColumn, "File     ", gColours.framesColour);
+    if (ps.smallWindow)  // the tree line loses its bar while the small window has the cursor
+        HighlightTreeLine(treeRow, PaneTextColumn(pane), 0, dir);
+    int result = FileLoop(true, treeRow, autoview);
+    while (result == kFileResultReopen) result = FileLoop(false, treeRow, false);
+
+    ps.fileList = FileList();
+    RefreshDirtyDisks();
+    if (gScreen.lineCount > 25 && !gPanes.split)
+        ClearBox(kDetailsFirstRow, kDetailsFirstColumn, kDetailsLastRow, kDetailsLastColumn,
+                 gColours.framesColour);
+    gKeyboard.barContext = BarContext::kDir;
+    gKeyboard.ModifierLatch = KeyModifier::kNone;
+    gCommandBar.smallFileWindow = false;
+    gCommandBar.globalList = false;
+    ps.viewMode = ViewMode::kDirectory;
+    if (result == 'q' || result == kKeyAltQ) return result;
+    // A logged or released disk leaves no directory to return to: its root is shown.
+    if (!gTree.psiCurrent && gTree.pdiCurrent) gTree.psiCurrent = gTree.pdiCurrent->root;
+    if (gFileLoop.hooks.redrawTree && gTree.psiCurrent) {
+        DrawMainFrame(false, true);
+        gFileLoop.hooks.redrawTree();
+    }
+    DrawCommandBar(KeyModifier::kNone, true);
+    return result;
+}

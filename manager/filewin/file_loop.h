@@ -1,0 +1,89 @@
+#pragma once
+// The file command loop: the modal key loop of the file window. It reads command keys,
+// translates them for the mode and the settings, dispatches them through one table, keeps the
+// cursor, the list and the statistics in step, and hands a result code back to the directory
+// window (or the archive window), which acts on it.
+
+#include <cstddef>
+
+#include "core/model.h"
+#include "screen/key_codes.h"
+
+// Result codes of FileLoop besides the keys it hands back as they are ('<', '>', Tab, 'q',
+// Alt+Q, Ctrl+\).
+constexpr int kFileResultTree = 0;           // back to the tree
+constexpr int kFileResultReopen = 1;         // open the loop again with the same list
+constexpr int kFileResultNewDisk = '!';      // a disk was logged: show the tree afresh
+constexpr int kFileResultRebuildTree = 'R';  // the same with the tree rebuilt
+constexpr int kFileResultExamineDisk = '$';  // the drive must be examined again
+constexpr int kFileResultShowTreeAt = '\\';  // the tree at the highlighted entry's directory
+
+// Internal codes of the loop (above every key code).
+constexpr KeyCode kKeyFileExit = 0x1000;         // the pending key that ends the loop
+constexpr KeyCode kKeyFileSpeedSearch = 0x1001;  // Shift+letter or digit, with its character
+constexpr KeyCode kKeyReapplyFilespec = 999;     // after the INVERT prompt's F
+
+// The services of windows the file window sits below; unset ones make their keys beep.
+struct FileLoopHooks {
+    // The log prompt of the directory window (relog, release others, quiet): 0 when a drive
+    // was made current.
+    int (*logPrompt)(bool relog, bool releaseOthers, bool quiet) = nullptr;
+    // The release prompt: 'D' when a drive was released.
+    int (*releasePrompt)(int key) = nullptr;
+    // The tree rebuilt and drawn around psiCurrent, the statistics refreshed (after the file
+    // window closed with a result that goes back to the tree). Unset: the tree is not drawn.
+    void (*redrawTree)() = nullptr;
+};
+
+// One run of the loop.
+struct FileLoopRun {
+    KeyCode pending = 0;
+    int result = kFileResultTree;
+    SubdirInfo* savedDirectory = nullptr;
+    uint8_t savedColour = 0;
+    bool resort = false;
+    bool startedInAutoview = false;
+    bool skipExit = false;  // q, Alt+Q and a drive that cannot be used leave at once
+    int treeRow = 0;
+    int r = 0, c = 0;  // the cursor's row and column on the page
+    char typedChar = 0;
+};
+
+struct FileLoopState {
+    FileLoopHooks hooks;
+    FileLoopRun* run = nullptr;  // the run in progress
+};
+extern FileLoopState gFileLoop;
+void ResetFileLoop();
+
+// Runs the loop over the current pane's list. firstEntry: the first call of a series (0 when
+// re-opened after result 1); treeRow: the tree window's highlight row; startInAutoview: the
+// first key processed is F7.
+int FileLoop(bool firstEntry, int treeRow, bool startInAutoview);
+
+// Opens the file window from the tree for a view of the current pane (kDirectory, kBranch,
+// kShowall or kGlobal; Ctrl forms with taggedOnly): builds the list, titles the statistics,
+// shows the FILE bar, runs FileLoop until it returns something other than 1, then restores
+// the colours, frees the list, re-reads dirty drives and puts the DIR bar back. Returns the
+// key the directory loop processes next: the loop's result (0 back to the tree), or 0 when no
+// list could be opened (the tree is then as it was).
+KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, int treeRow);
+
+// ---- The dispatch table (file_keys.cpp) ---------------------------------------------------
+
+using FileKeyHandler = KeyCode (*)(FileLoopRun& run, KeyCode key);
+struct FileKeyBinding {
+    KeyCode key;
+    FileKeyHandler handler;
+    bool wired;  // false: the command belongs to a window not built yet, and the key beeps
+};
+// The binding of a key, or none for a key that does nothing.
+const FileKeyBinding* FindFileKeyBinding(KeyCode key);
+// Every binding, in table order (the tests and the help read it).
+const FileKeyBinding* FileKeyBindings(size_t& count);
+
+// The translations of one pass before the dispatch: speed search, archive mode, Autoview,
+// the Kavro keyboard and the Enter and Space settings. 0: the key does nothing.
+KeyCode TranslateFileKey(FileLoopRun& run, KeyCode key);
+// One translated key through the table; returns the next pending key.
+KeyCode DispatchFileKey(FileLoopRun& run, KeyCode key);

@@ -1,0 +1,20 @@
+#pragma once
+// What the file loop and its key handlers share.
+
+#include "manager/filewin/file_loop.h"
+
+// Ends the loop with a result: the pending key becomes the internal exit code.
+KeyCode EndFileLoop(FileLoopRun& run, int result);
+// The highlighted entry, or none for an empty list.
+FileEntry* CursorEntry();
+// The page drawn with the cursor on the entry of `index` (clamped to the list), scrolled so
+// that it shows, and its details shown. Works in every window geometry, Autoview included.
+void RedrawAtCursor(FileLoopRun& run, int index);
+// The current pane's list built again for its view (the view Autoview replaced while it is
+// on), keeping the tagged-only flag; Directory and Archive lists are sorted (force as
+// given). Returns the entry count.
+size_t RebuildFileList(bool sortForced);
+// The view behind Autoview, or the pane's view.
+ViewMode UnderlyingView();
+// The command bar of the loop's context (FILE or AUTOVIEW) redrawn for the latched modifier.
+void RedrawFileBar();
