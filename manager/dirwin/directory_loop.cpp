@@ -210,7 +210,7 @@ KeyCode ReleaseOptions() {
             return kKeyRefresh;
         case 'D':
             if (gTree.diskCount == 0) {
-                DrawMainFrame(false, false);
+                DrawMainFrame(false, true);
                 return 'l';
             }
             EnterRememberedDirectory();
@@ -230,6 +230,18 @@ KeyCode QuitKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
 }  // namespace
 
 void SetOpenFileWindowHook(OpenFileWindowHook hook) { gOpenFileWindow = hook; }
+
+void InstallDirectoryLoopHooks() {
+    gLogUi.drawLogo = DrawLogo;
+    gLogUi.treeChanged = [] {
+        BuildTreeLines();
+        DrawTreeLines(0);
+        ShowTreeStatistics();
+    };
+    gLogUi.refreshStatistics = ShowTreeStatistics;
+    gLogUi.rebuildTreeLines = BuildTreeLines;
+    gLogSettings.treeWindowRows = static_cast<uint32_t>(gTreeWindow.layout.lastHighlightRow + 1);
+}
 
 void RedrawTreeAroundCurrent() {
     BuildTreeLines();
@@ -327,7 +339,7 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         case '/':
         case '?':
             ShowFullStatistics();
-            DrawMainFrame(false, false);
+            DrawMainFrame(false, true);
             RedrawTreeAroundCurrent();
             RedrawCommandBar();
             return kKeyRefresh;

@@ -29,6 +29,10 @@ enum class FileWindowView { kDirectory, kBranch, kShowall, kGlobal };
 using OpenFileWindowHook = KeyCode (*)(FileWindowView view, bool taggedOnly, bool autoview);
 void SetOpenFileWindowHook(OpenFileWindowHook hook);
 
+// Points the logging engine's drawing hooks at the tree window and the statistics panel (after
+// the frame was drawn, so the tree window's size is known).
+void InstallDirectoryLoopHooks();
+
 // Runs the loop from `firstKey` (the refresh key at start-up) until the user quits.
 DirectoryLoopResult RunDirectoryLoop(KeyCode firstKey = kKeyRefresh);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/tree.h"
+#include "manager/dirwin/directory_loop.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/startup/apply_settings.h"
 #include "manager/startup/config_program.h"
@@ -14,7 +15,8 @@
 #include "settings/settings_record.h"
 
 void RedrawEverything(TreePosition& pos) {
-    DrawMainFrame(false, false);
+    DrawMainFrame(false, true);
+    InstallDirectoryLoopHooks();
     // A smaller window: the rows that no longer fit move into the scroll offset.
     const int lastRow = gTreeWindow.layout.lastHighlightRow;
     if (pos.row > lastRow) {

@@ -120,6 +120,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     gLogUi.quitProgram = [] { AbandonFileManager(0); };
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
     DrawMainFrame(false, true);
+    InstallDirectoryLoopHooks();
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
     // 17.
