@@ -98,9 +98,9 @@ size_t BuildDirFileList(bool taggedOnly) {
         FreshList(list, 0, kCheckCapacity);
         return 0;
     }
-    size_t capacity = taggedOnly ? dir->tag[pane].count : dir->match[pane].count;
-    // The counters only size the list here; a directory's own records are all taken.
-    capacity = std::max<size_t>(capacity, dir->files.size());
+    // Sized by the records themselves rather than the counters: a directory list never
+    // overflows.
+    const size_t capacity = dir->files.size();
     FreshList(list, capacity, kCheckCapacity);
     TakeDirectory(dir, pane, taggedOnly, list, capacity);
     return list.entries.size();
