@@ -26,6 +26,8 @@ void ResetSort() {
 namespace {
 
 constexpr size_t kPrefetchDistance = 16;
+constexpr size_t kChunkBytes = 16;      // of a sort key compared at a time
+constexpr size_t kLocalKeyBytes = 160;  // sort keys made on the stack first
 
 unsigned char Fold(char c) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -226,7 +228,7 @@ class SortKeys {
         uint32_t pathNoDrive = 0;
     };
 
-    explicit SortKeys(size_t count) : capacity_(count * 32 + 64) {
+    explicit SortKeys(size_t count) : capacity_(count * 16 + 64) {
         keys_.reserve(count);
         offsets_.reserve(count);
         bytes_.reset(new uint8_t[capacity_]);  // written before it is read: no clearing
@@ -234,17 +236,30 @@ class SortKeys {
 
     void Add(FileEntry* e, Ranks ranks) {
         const NameParts parts = PartsOf(*e);
-        // The two texts and at most 21 bytes of numbers.
-        Reserve(parts.base.size() + parts.ext.size() + 2 + 32);
-        uint8_t* const start = bytes_.get() + used_;
-        uint8_t* out = Encode(start, gSort.sortBy, *e, parts, ranks, gSort.sortPath);
-        const size_t length = static_cast<size_t>(out - start);
+        // The two texts and at most 21 bytes of numbers; names are at most a few hundred
+        // bytes, the rest goes through the arena directly.
+        const size_t most = parts.base.size() + parts.ext.size() + 2 + 32;
+        uint8_t local[kLocalKeyBytes];
+        uint8_t* start = local;
+        if (most > sizeof local) {
+            Reserve(most);
+            start = bytes_.get() + used_;
+        }
+        const uint8_t* end = Encode(start, gSort.sortBy, *e, parts, ranks, gSort.sortPath);
+        const size_t length = static_cast<size_t>(end - start);
         Key key;
         key.index = static_cast<uint32_t>(keys_.size());
         key.length = static_cast<uint32_t>(length);
+        ChunkAt(start, length, 0, key);
+        // A string that fits its first chunk is never read again: it needs no room.
         offsets_.push_back(used_);
-        used_ += length;
-        LoadChunk(key, 0);
+        if (length > kChunkBytes) {
+            if (start == local) {
+                Reserve(length);
+                std::memcpy(bytes_.get() + used_, local, length);
+            }
+            used_ += length;
+        }
         keys_.push_back(key);
     }
 
@@ -283,23 +298,18 @@ class SortKeys {
         capacity_ = bigger;
     }
 
+    // Bytes [depth, depth + 16) of a string into a key, big-endian, 0 past its end.
+    static void ChunkAt(const uint8_t* s, size_t length, size_t depth, Key& key) {
+        uint8_t chunk[kChunkBytes] = {};
+        if (depth < length) std::memcpy(chunk, s + depth, std::min(length - depth, kChunkBytes));
+        uint64_t words[2];
+        std::memcpy(words, chunk, sizeof words);
+        key.head = __builtin_bswap64(words[0]);
+        key.next = __builtin_bswap64(words[1]);
+    }
+
     void LoadChunk(Key& key, size_t depth) const {
-        const uint8_t* s = bytes_.get() + offsets_[key.index];
-        const size_t length = key.length;
-        if (depth + 16 <= length) {
-            uint64_t words[2];
-            std::memcpy(words, s + depth, 16);
-            key.head = __builtin_bswap64(words[0]);
-            key.next = __builtin_bswap64(words[1]);
-            return;
-        }
-        uint64_t words[2] = {0, 0};
-        for (size_t i = 0; i < 16; ++i) {
-            size_t at = depth + i;
-            words[i / 8] = words[i / 8] << 8 | (at < length ? s[at] : 0);
-        }
-        key.head = words[0];
-        key.next = words[1];
+        ChunkAt(bytes_.get() + offsets_[key.index], key.length, depth, key);
     }
 
     // Bytes of the chunk that belong to the string: a string that ends inside a chunk is
