@@ -4,7 +4,6 @@
 // optionally only the records tagged in the pane. Lists borrow records; they never free them.
 
 #include <cstddef>
-#include <string>
 
 #include "core/model.h"
 
@@ -27,7 +26,8 @@ void ResetFileLists();
 void InstallFileListModel();
 
 // The list of psiCurrent for the current pane: its live records with the pane's match bit
-// (and tagged, with taggedOnly), in array order. Returns gFMax.
+// (and tagged, with taggedOnly), in array order. Returns gFMax. Every builder sets the
+// list's tag counters of both panes to the tagged records it lists.
 size_t BuildDirFileList(bool taggedOnly);
 // The list of the current pane's view (Branch from psiCurrent, Showall of the disk, Global
 // of every logged drive from the disk on, in ring order), matching records only (and only
