@@ -9,12 +9,15 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/treespec_prompt.h"
 #include "manager/dirwin/video_mode.h"
+#include "core/filespec.h"
 #include "manager/filewin/file_window.h"
+#include "manager/filewin/filespec_prompt.h"
 #include "manager/startup/confirm_quit.h"
 #include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "settings/colour_scheme.h"
 
 DirectoryLoopState gDirLoop;
 
@@ -220,6 +223,16 @@ KeyCode ReleaseOptions() {
     }
 }
 
+// A new file specification for the pane: matches counted again on every drive.
+KeyCode NewFilespec(const std::string* text) {
+    int changed = AskFilespec(text);
+    RedrawCommandBar();
+    if (!changed) return 0;
+    ApplyFilespecEverywhere();
+    RedrawTreeAroundCurrent();
+    return kKeyRefresh;
+}
+
 KeyCode QuitKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
     if (!ConfirmQuit()) return 0;
     quit = true;
@@ -371,6 +384,20 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         case '|':
         case kKeyCtrlBackslash:
             return TreeSpecPrompt(gDirLoop.pos, key == kKeyCtrlBackslash, false);
+        case 'f':
+            return NewFilespec(nullptr);
+        case kKeyCtrlF: {
+            std::optional<std::string> previous = FilespecFromHistory();
+            if (!previous) {
+                Beep();
+                return 0;
+            }
+            return NewFilespec(&*previous);
+        }
+        case kKeyAltZ:
+            gColours.fileColouringOff = !gColours.fileColouringOff;
+            if (gTree.psiCurrent && gTree.psiCurrent->filesRead) DrawDirFiles();
+            return 0;
         case kKeyF4: {
             // The shown bar cycles plain, Ctrl, Alt; the next key gets its modifier.
             int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;

@@ -4,6 +4,8 @@
 
 #include "core/tree.h"
 #include "manager/dirwin/directory_loop.h"
+#include "manager/filewin/file_list_settings.h"
+#include "manager/filewin/filespec_prompt.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/startup/apply_settings.h"
 #include "manager/startup/config_program.h"
@@ -60,6 +62,8 @@ void RunConfigurationFromTree(TreePosition& pos) {
         gProcess.viewer.clear();
         LoadSettings();
         ApplySettings();
+        TakeFileListSettings();
+        TakeFilespecSettings();
     }
     LoadColourRules();
     for (PaneState& pane : gPanes.pane) {

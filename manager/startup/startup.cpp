@@ -14,7 +14,9 @@
 #include "manager/dirwin/log_prompt.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
+#include "manager/filewin/file_list_settings.h"
 #include "manager/filewin/file_window.h"
+#include "manager/filewin/filespec_prompt.h"
 #include "manager/logui/logging_ui.h"
 #include "manager/startup/apply_settings.h"
 #include "manager/startup/clock_thread.h"
@@ -24,6 +26,7 @@
 #include "manager/startup/process_globals.h"
 #include "platform/fs.h"
 #include "screen/command_bar.h"
+#include "screen/error_report.h"
 #include "screen/history.h"
 #include "screen/scroll_marks.h"
 #include "screen/keyboard.h"
@@ -78,6 +81,8 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     LoadSettings();
     LoadColourRules();
     ApplySettings();
+    TakeFileListSettings();
+    TakeFilespecSettings();
     // 6-7.
     for (auto& spec : gProcess.fileSpec) spec = "*.*";
     const uint16_t configuredLogMethod = gProcess.logMethod;
@@ -119,6 +124,8 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     InstallFileListModel();
     gLogUi.quitProgram = [] { AbandonFileManager(0); };
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
+    gFileLists.hooks.setBusy = SetBusy;
+    gFileLists.hooks.redrawStatistics = ShowFileStats;
     DrawMainFrame(false, true);
     InstallDirectoryLoopHooks();
     SetTextAttr(gColours.normalColour);
