@@ -52,7 +52,7 @@ struct NameParts {
 
 NameParts PartsOf(const FileEntry& e) {
     std::string_view name = e.longName
-                                ? std::string_view(e.longName)
+                                ? std::string_view(e.LongName())
                                 : std::string_view(e.displayName, strnlen(e.displayName, 12));
     NameParts parts;
     size_t dot = name.rfind('.');
@@ -439,7 +439,7 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
         if (i + kPrefetchDistance < count) {
             const FileEntry* ahead = entries[i + kPrefetchDistance];
             __builtin_prefetch(ahead);
-            if (ahead->longName) __builtin_prefetch(ahead->longName);
+            if (ahead->longName) __builtin_prefetch(ahead->LongName());
         }
         SortKeys::Ranks ranks;
         ranks.path = paths.Of(entries[i]->owner);

@@ -366,7 +366,7 @@ void SwapPaneFilespecs() {
 // ---- Matching -------------------------------------------------------------------------------
 
 std::string_view EntryNameView(const FileEntry& entry, char (&buffer)[16]) {
-    if (entry.longName) return entry.longName;
+    if (entry.longName) return entry.LongName();
     const char* shown = entry.displayName;
     size_t length = strnlen(shown, 12);
     const char* dot = static_cast<const char*>(std::memchr(shown, '.', length));

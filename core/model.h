@@ -39,30 +39,31 @@ struct FileEntry {
     uint16_t attributes = 0;
     uint16_t date = 0;  // packed, with the two-digit year of the file records
     uint16_t time = 0;
-    const char* longName = nullptr;  // the whole name when it is not 8.3; held by the owner
+    // The whole name when it is not 8.3: a handle into the owner's name store (0: none).
+    uint32_t longName = 0;
     uint64_t size = 0;
     SubdirInfo* owner = nullptr;
 
+    // The whole name's text, or null for an 8.3 name. Valid until the owner's next new name.
+    const char* LongName() const;
     bool IsDeleted() const { return displayName[0] == kDeletedMark; }
     bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
     bool Matches(int pane) const { return flags[pane] & kMatchBit; }
 };
 
-// The text of the long names of one directory's records. Names stay where they are until
-// the directory's records are dropped, so records can point at them.
+// The text of the long names of one directory's records, one after another, each ending with
+// a zero. Records hold handles (offset + 1), so the text may move when it grows.
 class NameStore {
 public:
-    const char* Add(std::string_view name);
-    // One block of exactly `bytes` for the names about to be added (when nothing is held).
-    void Reserve(size_t bytes);
+    uint32_t Add(std::string_view name);
+    const char* At(uint32_t handle) const { return text_.data() + handle - 1; }
+    // Room for exactly `bytes` of names about to be added.
+    void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
     void Clear();
-    size_t BytesHeld() const { return held_; }
+    size_t BytesHeld() const { return text_.capacity(); }
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    size_t used_ = 0;      // bytes used in the last block
-    size_t capacity_ = 0;  // size of the last block
-    size_t held_ = 0;
+    std::vector<char> text_;
 };
 
 struct SubdirInfo {
@@ -91,6 +92,10 @@ struct SubdirInfo {
     std::string_view name() const { return std::string_view(fullPath).substr(nameOffset); }
     bool IsRoot() const { return level == 0; }
 };
+
+inline const char* FileEntry::LongName() const {
+    return longName ? owner->names.At(longName) : nullptr;
+}
 
 struct DiskInfo {
     char driveLetter = 0;  // 'A'..'Z', '$' for the archive pseudo drive
@@ -187,3 +192,6 @@ inline size_t CurrentFileCount() { return CurrentFileList().entries.size(); }
 
 // Frees every drive and puts the model and the panes back to their start.
 void ResetModel();
+
+// A logged file costs its record plus its long name: keep the record small.
+static_assert(sizeof(FileEntry) == 48, "FileEntry grew");

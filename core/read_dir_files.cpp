@@ -22,7 +22,7 @@ struct NameParts {
 // Base name and extension of a record, without building strings.
 NameParts PartsOf(const FileEntry& e) {
     std::string_view name = e.longName
-                                ? std::string_view(e.longName)
+                                ? std::string_view(e.LongName())
                                 : std::string_view(e.displayName, strnlen(e.displayName, 12));
     NameParts parts;
     size_t dot = name.rfind('.');

@@ -9,33 +9,16 @@
 
 // ---- Names ------------------------------------------------------------------------------
 
-const char* NameStore::Add(std::string_view name) {
-    size_t need = name.size() + 1;
-    if (blocks_.empty() || capacity_ - used_ < need) {
-        size_t size = std::max<size_t>(need, std::clamp<size_t>(capacity_ * 2, 256, 64 * 1024));
-        blocks_.push_back(std::make_unique<char[]>(size));
-        capacity_ = size;
-        used_ = 0;
-        held_ += size;
-    }
-    char* out = blocks_.back().get() + used_;
-    std::memcpy(out, name.data(), name.size());
-    out[name.size()] = '\0';
-    used_ += need;
-    return out;
-}
-
-void NameStore::Reserve(size_t bytes) {
-    if (!blocks_.empty() || bytes == 0) return;
-    blocks_.push_back(std::make_unique<char[]>(bytes));
-    capacity_ = bytes;
-    used_ = 0;
-    held_ += bytes;
+uint32_t NameStore::Add(std::string_view name) {
+    uint32_t handle = static_cast<uint32_t>(text_.size()) + 1;
+    text_.insert(text_.end(), name.begin(), name.end());
+    text_.push_back('\0');
+    return handle;
 }
 
 void NameStore::Clear() {
-    blocks_.clear();
-    used_ = capacity_ = held_ = 0;
+    text_.clear();
+    text_.shrink_to_fit();
 }
 
 bool FitsEightThree(std::string_view name) {
@@ -64,7 +47,7 @@ void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
         std::memcpy(entry.displayName, base.data(), base.size());
         entry.displayName[8] = '.';
         std::memcpy(entry.displayName + 9, ext.data(), ext.size());
-        entry.longName = nullptr;
+        entry.longName = 0;
         return;
     }
     // The display form holds the start of the name, cut at a character boundary.
@@ -77,7 +60,7 @@ void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
 }
 
 std::string EntryName(const FileEntry& entry) {
-    if (entry.longName) return entry.longName;
+    if (entry.longName) return entry.LongName();
     std::string_view shown(entry.displayName, strnlen(entry.displayName, 12));
     size_t dot = shown.find('.');
     std::string_view base = shown.substr(0, dot);
@@ -170,7 +153,7 @@ void MarkRecordDeleted(FileEntry& entry) {
     if (entry.IsDeleted()) return;
     CountRecordOut(entry);
     entry.displayName[0] = kDeletedMark;
-    entry.longName = nullptr;
+    entry.longName = 0;
     entry.flags[0] = entry.flags[1] = 0;
 }
 

@@ -36,7 +36,7 @@ void NameBytes(DiskInfo* disk, uint64_t& longNames, uint64_t& files) {
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
         for (const FileEntry& e : n->files) {
             ++files;
-            if (e.longName) longNames += std::strlen(e.longName) + 1;
+            if (e.longName) longNames += std::strlen(e.LongName()) + 1;
         }
     }
 }

@@ -73,7 +73,7 @@ std::string SizeText(uint64_t size, std::string_view picture, uint64_t limit) {
 
 std::string_view UpperExtension(const FileEntry& entry, std::string& buffer) {
     std::string_view name =
-        entry.longName ? std::string_view(entry.longName)
+        entry.longName ? std::string_view(entry.LongName())
                        : std::string_view(entry.displayName, strnlen(entry.displayName, 12));
     size_t dot = name.rfind('.');
     buffer = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));

@@ -104,7 +104,7 @@ std::string DetailName(const FileEntry& e) {
     if (!e.longName)
         return Padded(std::string(e.displayName, strnlen(e.displayName, 12)), kNameWidth);
     std::u32string name;
-    std::string_view text(e.longName);
+    std::string_view text(e.LongName());
     for (size_t pos = 0; pos < text.size();) name += DecodeUtf8(text, pos);
     if (static_cast<int>(name.size()) > kNameWidth) {
         name.resize(kNameWidth);

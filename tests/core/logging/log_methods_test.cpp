@@ -61,7 +61,7 @@ TEST_P(LoggingTest, FullLogFillsRecordsInNameOrder) {
     DiskInfo* disk = Log(kLogFullDisk);
     SubdirInfo* root = disk->root;
     ASSERT_EQ(root->files.size(), 2u);
-    EXPECT_STREQ(root->files[0].longName, "a long root name.text");
+    EXPECT_STREQ(root->files[0].LongName(), "a long root name.text");
     EXPECT_EQ(std::string(root->files[1].displayName), "root1   .txt");
     EXPECT_EQ(root->files[1].size, 5u);
     EXPECT_TRUE(root->files[1].attributes & kAttrArchive);

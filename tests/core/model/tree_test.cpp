@@ -108,7 +108,7 @@ TEST(FileRecords, DisplayFormsAndNames) {
         e.owner = d.root();
         SetEntryName(d.root(), e, c.name);
         EXPECT_STREQ(e.displayName, c.display) << c.name;
-        EXPECT_EQ(e.longName != nullptr, c.isLong) << c.name;
+        EXPECT_EQ(e.longName != 0, c.isLong) << c.name;
         EXPECT_EQ(EntryName(e), c.name);
     }
 }
