@@ -14,6 +14,7 @@
 #include "manager/filewin/file_loop_internal.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
+#include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
 #include "manager/startup/confirm_quit.h"
 #include "screen/command_bar.h"
@@ -322,6 +323,17 @@ KeyCode RelogWithoutTags(FileLoopRun& run, KeyCode) {
     return 0;
 }
 
+KeyCode SortCriteria(FileLoopRun& run, KeyCode) {
+    const int apply = AskSortCriteria();
+    RedrawFileBar();
+    if (!apply) return 0;
+    SortFileList(CurrentFileCount(), true);
+    run.resort = true;
+    CurrentPane().top = 0;
+    RedrawAtCursor(run, 0);
+    return 0;
+}
+
 KeyCode Autoview(FileLoopRun& run, KeyCode) {
     const bool leaving = gFileWindow.autoviewOn;
     ToggleAutoview(run.r, run.c);
@@ -421,6 +433,7 @@ constexpr FileKeyBinding kBindings[] = {
     {'$', RelogKeepingTags, true},
     {kKeyF3, RelogWithoutTags, true},
     {kKeyAltF3, RelogWithoutTags, true},
+    {kKeyAltS, SortCriteria, true},
     {kKeyF7, Autoview, true},
     {kKeyF8, Split, true},
     {kKeyAltZ, ColourRules, true},
@@ -455,7 +468,6 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyCtrlR, NotYetBuilt, false},
     {'s', NotYetBuilt, false},
     {kKeyCtrlS, NotYetBuilt, false},
-    {kKeyAltS, NotYetBuilt, false},
     {'v', NotYetBuilt, false},
     {kKeyAltV, NotYetBuilt, false},
     {kKeyCtrlV, NotYetBuilt, false},

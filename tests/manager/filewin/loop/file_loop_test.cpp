@@ -329,7 +329,7 @@ TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
                                EXPECT_EQ(Row(t, 22).substr(0, 4), "FILE");
                                EXPECT_EQ(t.BeepCount(), 0);
                            },
-                           {'c', kKeyCtrlD, kKeyAltS, kKeyF9}},
+                           {'c', kKeyCtrlD, kKeyCtrlP, kKeyF9}},
                           {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 4); }, {'q'}}});
     EXPECT_EQ(result, 'q');
     // Every key of the table either works or is marked as still to come.
@@ -346,6 +346,36 @@ TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
     result = Run(ViewMode::kBranch, {{nullptr, {kKeyHome, kKeyAltQ}}});
     EXPECT_EQ(result, kKeyAltQ);
     EXPECT_EQ(gTree.psiCurrent, deep);
+}
+
+TEST_F(FileLoopTest, SortCriteriaSortTheListAndTheDirectoriesOnLeaving) {
+    Run(ViewMode::kDirectory,
+        {{nullptr, {kKeyEnd, kKeyAltS}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(Row(t, 22).substr(0, 63),
+                        "SORT FILE DISPLAY BY: Name  Ext  Date & Time  Size  Unsorted  (");
+              EXPECT_EQ(t.Text(22, 63, 5), "Name)");
+              EXPECT_EQ(t.Text(23, 29, 11), "ascending) ");
+          },
+          {'O'}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(23, 29, 11), "descending)"); }, {kKeyEsc}},
+         {[](VirtualTerminal& t) {
+              // Esc put the order back and changed nothing.
+              EXPECT_FALSE(gSort.descending);
+              EXPECT_EQ(gPanes.pane[0].cursor, 4);
+              EXPECT_EQ(Row(t, 22).substr(0, 4), "FILE");
+          },
+          {kKeyAltS, 'E'}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(gSort.sortBy, kSortCriterionExtension);
+              EXPECT_EQ(gPanes.pane[0].cursor, 0);
+              EXPECT_EQ(t.Text(2, 2, 4), "BETA");
+              EXPECT_EQ(t.Text(4, 2, 5), "ALPHA");
+          },
+          {kKeyEsc}}});
+    // Leaving re-sorted the directories' arrays.
+    EXPECT_EQ(EntryName(disk->root->files[0]), "BETA.C");
+    EXPECT_EQ(EntryName(disk->root->files[1]), "DELTA.C");
 }
 
 TEST_F(FileLoopTest, SpeedSearchWrapsAndStaysWhenNothingFits) {
