@@ -83,6 +83,7 @@ void ShowNoTaggedFiles() {
 // The tree after a tag command: the statistics values and the small file window.
 void RedrawTreeStatistics() {
     ShowFileStats();
+    DrawStatsTitles();
     DrawDirFiles();
 }
 
