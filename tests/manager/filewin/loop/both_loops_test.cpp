@@ -1,0 +1,143 @@
+// The whole file manager in-process on the virtual terminal: the directory loop opens each
+// kind of file list, the file loop tags files, and both hand back to each other, on
+// temporary drives.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/logging.h"
+#include "core/tree.h"
+#include "manager/startup/startup.h"
+#include "platform/virtual_terminal.h"
+#include "screen/command_bar.h"
+#include "screen/keyboard.h"
+#include "screen/screen.h"
+#include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
+#include "support/temp_drive.h"
+
+namespace {
+
+struct Step {
+    std::function<void(VirtualTerminal&)> check;
+    std::vector<int> keys;
+};
+
+std::string Number(const std::string& digits) {
+    return std::string(11 - digits.size(), ' ') + digits;
+}
+
+class BothLoopsTest : public ::testing::Test {
+  protected:
+    TempDrives drives{"CD"};
+    std::string home = drives.Root() + "/home";
+    VirtualTerminal* vt = nullptr;
+
+    void SetUp() override {
+        drives.MakeFile('C', "WORK/a.txt", std::string(100, 'a'));
+        drives.MakeFile('C', "WORK/SUB/b.txt", std::string(200, 'b'));
+        drives.MakeFile('C', "WORK/SUB/c.txt", std::string(300, 'c'));
+        drives.MakeFile('C', "top.txt", std::string(1000, 't'));
+        drives.MakeFile('D', "data.bin", std::string(5000, 'd'));
+        std::string table = "C=" + drives.Host('C') + ";D=" + drives.Host('D');
+        setenv("VPK_DRIVES", table.c_str(), 1);
+        setenv("VPK_HOME", home.c_str(), 1);
+        setenv("TMP", drives.Host('C').c_str(), 1);
+        ResetScreenState();
+        ResetKeyboardState();
+        ResetCommandBar();
+        ResetColourScheme();
+        ResetSettings();
+        ResetLogging();
+        ResetModel();
+        vt = &InstallVirtualTerminal(25);
+    }
+    void TearDown() override {
+        ResetModel();
+        unsetenv("VPK_DRIVES");
+        unsetenv("VPK_HOME");
+        unsetenv("TMP");
+    }
+
+    int Run(const std::vector<std::string>& words, std::vector<Step> steps) {
+        size_t next = 0;
+        vt->SetOnEmpty([&](VirtualTerminal& t) {
+            if (next >= steps.size()) return;
+            Step& step = steps[next++];
+            if (step.check) step.check(t);
+            for (int key : step.keys) t.PushKeyCode(key);
+        });
+        int code = RunFileManager("vpk", words);
+        EXPECT_EQ(next, steps.size()) << "the session ended early\n" << vt->Dump();
+        return code;
+    }
+};
+
+std::string Bar(VirtualTerminal& t) {
+    return t.RowText(22);
+}
+std::string Title(VirtualTerminal& t) {
+    return t.Text(8, 59, 18);
+}
+
+TEST_F(BothLoopsTest, DISABLED_EachListOpensTagsAndReturnsToTheTree) {
+    int code = Run({"/LF", "C:\\WORK", "D"},
+                   {{[](VirtualTerminal& t) {
+                         ASSERT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
+                         ASSERT_NE(t.RowText(0).find("C:\\WORK"), std::string::npos) << t.Dump();
+                     },
+                     {kKeyEnter}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump();
+                         EXPECT_EQ(Title(t), "DIRECTORY Stats   ");
+                         EXPECT_EQ(t.Text(2, 2, 1), "a");
+                     },
+                     {'t'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(t.Text(16, 67, 11), Number("1")) << t.Dump();
+                         EXPECT_EQ(t.Text(17, 67, 11), Number("100"));
+                     },
+                     {kKeyEsc}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                     },
+                     {'b'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(Title(t), "BRANCH Statistics ") << t.Dump();
+                         EXPECT_EQ(t.Text(16, 67, 11), Number("1"));
+                     },
+                     {kKeyCtrlT}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(t.Text(16, 67, 11), Number("3")) << t.Dump();
+                         EXPECT_EQ(t.Text(17, 67, 11), Number("600"));
+                     },
+                     {kKeyEsc, 's'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(Title(t), "SHOWALL Statistics") << t.Dump();
+                         EXPECT_EQ(t.Text(10, 67, 11), Number("4"));
+                         EXPECT_EQ(t.Text(16, 67, 11), Number("3"));
+                     },
+                     {kKeyEsc, kKeyCtrlG}},
+                    {[](VirtualTerminal& t) {
+                         // Global, tagged files only: the three of C:.
+                         EXPECT_EQ(Title(t), "GLOBAL Statistics ") << t.Dump();
+                         EXPECT_EQ(t.Text(8, 77, 1), "\u2666");
+                         EXPECT_EQ(t.Text(10, 67, 11), Number("5"));
+                         EXPECT_EQ(t.Text(16, 67, 11), Number("3"));
+                     },
+                     {kKeyEsc, kKeyCtrlF8}},
+                    {[](VirtualTerminal& t) {
+                         // Ctrl+F8 in the tree untagged the branch.
+                         EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
+                         EXPECT_EQ(gTree.pdiCurrent->tag[0].count, 0u);
+                     },
+                     {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+}  // namespace
