@@ -323,6 +323,8 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
             return kKeyRefresh;
         }
     }
+    // The large window covers the tree and its divider; the small one sits below the tree.
+    if (!ps.smallWindow) DrawMainFrame(false, false);
     if (!gPanes.split)
         WriteText(kFileLabelRow, kFileLabelColumn, "File     ", gColours.framesColour);
     if (ps.smallWindow)  // the tree line loses its bar while the small window has the cursor
@@ -343,10 +345,11 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     if (result == 'q' || result == kKeyAltQ) return result;
     // A logged or released disk leaves no directory to return to: its root is shown.
     if (!gTree.psiCurrent && gTree.pdiCurrent) gTree.psiCurrent = gTree.pdiCurrent->root;
-    if (gFileLoop.hooks.redrawTree && gTree.psiCurrent) {
-        DrawMainFrame(false, true);
-        gFileLoop.hooks.redrawTree();
-    }
+    DrawMainFrame(false, true);
     DrawCommandBar(KeyModifier::kNone, true);
+    if (!gFileLoop.hooks.redrawTree || !gTree.psiCurrent) return result;
+    gFileLoop.hooks.redrawTree();
+    // The tree is drawn around psiCurrent; the directory under the bar is still to be shown.
+    if (result == kFileResultTree || result == kFileResultRebuildTree) return kKeyRefresh;
     return result;
 }

@@ -64,9 +64,12 @@ int FileLoop(bool firstEntry, int treeRow, bool startInAutoview);
 // Opens the file window from the tree for a view of the current pane (kDirectory, kBranch,
 // kShowall or kGlobal; Ctrl forms with taggedOnly): builds the list, titles the statistics,
 // shows the FILE bar, runs FileLoop until it returns something other than 1, then restores
-// the colours, frees the list, re-reads dirty drives and puts the DIR bar back. Returns the
-// key the directory loop processes next: the loop's result (0 back to the tree), or 0 when no
-// list could be opened (the tree is then as it was).
+// the colours, frees the list, re-reads dirty drives, redraws the frame and puts the DIR bar
+// back. With the redrawTree hook the tree is then drawn around psiCurrent (a drive's root
+// when logging left none), and results 0 and "R" come back as the refresh key. Returns the
+// key the directory loop processes next: the loop's result, 0 when the directory has no
+// matching files (nothing happened), or the refresh key for an empty Branch, Showall or
+// Global list.
 KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, int treeRow);
 
 // ---- The dispatch table (file_keys.cpp) ---------------------------------------------------

@@ -89,6 +89,7 @@ TEST_F(FileLoopTest, DirectoryListTagsAndUntagsWithTheCountersInStep) {
                   EXPECT_EQ(Row(t, 22).substr(0, 20), "FILE      Attributes") << t.Dump();
                   EXPECT_EQ(t.Text(8, 59, 15), "DIRECTORY Stats");
                   EXPECT_EQ(t.Text(18, 68, 9), "File     ");
+                  EXPECT_EQ(t.Text(16, 58, 1), "\u2502");  // the large window has no divider
                   EXPECT_EQ(t.Text(2, 2, 5), "ALPHA");
                   EXPECT_EQ(Tagged(t), Number("0"));
               },
@@ -120,7 +121,7 @@ TEST_F(FileLoopTest, DirectoryListTagsAndUntagsWithTheCountersInStep) {
               {kKeyCtrlT}},
              {[](VirtualTerminal& t) { EXPECT_EQ(Tagged(t), Number("5")); }, {kKeyCtrlU}},
              {[](VirtualTerminal& t) { EXPECT_EQ(TaggedBytes(t), Number("0")); }, {kKeyEsc}}});
-    EXPECT_EQ(result, kFileResultTree);
+    EXPECT_EQ(result, kKeyRefresh);  // back to the tree, drawn; its bar still to show
     EXPECT_TRUE(gPanes.pane[0].fileList.entries.empty());
     EXPECT_EQ(gPanes.pane[0].cursor, 0);
     EXPECT_EQ(gPanes.pane[0].viewMode, ViewMode::kDirectory);
@@ -128,6 +129,7 @@ TEST_F(FileLoopTest, DirectoryListTagsAndUntagsWithTheCountersInStep) {
     EXPECT_EQ(gTree.psiCurrent, disk->root);
     EXPECT_EQ(gTreeRedraws, 1);
     EXPECT_EQ(vt->RowText(22).substr(0, 3), "DIR");
+    EXPECT_EQ(vt->Text(16, 58, 1), "\u2524");  // the tree's divider is back
 }
 
 TEST_F(FileLoopTest, BranchShowallAndGlobalLists) {
@@ -160,7 +162,7 @@ TEST_F(FileLoopTest, BranchShowallAndGlobalLists) {
                                            EXPECT_EQ(Tagged(t), Number("3"));
                                        },
                                        {kKeyCtrlU}}});
-    EXPECT_EQ(result, kFileResultTree);
+    EXPECT_EQ(result, kKeyRefresh);  // back to the tree, drawn; its bar still to show
     EXPECT_EQ(disk->tag[0].count, 0u);
 
     DiskInfo* d = MakeDisk('D');
@@ -284,7 +286,7 @@ TEST_F(FileLoopTest, AutoviewRefusesKeysAndEnterLeavesIt) {
                            },
                            {kKeyEsc}}},
                          false, true);
-    EXPECT_EQ(result, kFileResultTree);
+    EXPECT_EQ(result, kKeyRefresh);  // back to the tree, drawn; its bar still to show
     EXPECT_FALSE(gFileWindow.autoviewOn);
 }
 
@@ -309,7 +311,7 @@ TEST_F(FileLoopTest, SplitPanesKeepTheirOwnFilespecsAndTags) {
                                              EXPECT_EQ(t.Text(2, 42, 4), "BETA");
                                          },
                                          {kKeyCtrlT, kKeyCtrlF6, kKeyEsc}}});
-    EXPECT_EQ(result, kFileResultTree);
+    EXPECT_EQ(result, kKeyRefresh);     // back to the tree, drawn; its bar still to show
     EXPECT_EQ(disk->tag[1].count, 3u);  // ALPHA and the two C files
     EXPECT_EQ(disk->tag[1].bytes, 300u);
     // The merge gave pane 0 the C files too; pane 0 still has ALPHA.
