@@ -11,7 +11,9 @@
 #include "manager/dirwin/video_mode.h"
 #include "core/filespec.h"
 #include "manager/filewin/file_window.h"
+#include "manager/filewin/file_loop.h"
 #include "manager/filewin/filespec_prompt.h"
+#include "manager/filewin/tagging.h"
 #include "manager/startup/confirm_quit.h"
 #include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
@@ -23,7 +25,14 @@ DirectoryLoopState gDirLoop;
 
 namespace {
 
-OpenFileWindowHook gOpenFileWindow = nullptr;
+KeyCode OpenFileWindowOfView(FileWindowView view, bool taggedOnly, bool autoview) {
+    static const ViewMode kModes[] = {ViewMode::kDirectory, ViewMode::kBranch, ViewMode::kShowall,
+                                      ViewMode::kGlobal};
+    return OpenFileWindowFromTree(kModes[static_cast<int>(view)], taggedOnly, autoview,
+                                  gDirLoop.pos.row);
+}
+
+OpenFileWindowHook gOpenFileWindow = OpenFileWindowOfView;
 
 bool IsNavigationKey(KeyCode key) {
     switch (key) {
@@ -125,7 +134,24 @@ KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
     }
     bool autoview = gDirLoop.autoviewNext;
     gDirLoop.autoviewNext = false;
-    return gOpenFileWindow(view, taggedOnly, autoview);
+    KeyCode key = gOpenFileWindow(view, taggedOnly, autoview);
+    UpdateBarState();
+    if (gTree.diskCount == 0) {
+        DrawMainFrame(false, true);
+        return 'l';
+    }
+    return key;
+}
+
+// The file window's q and Alt+Q end the program without asking again.
+KeyCode AfterFileWindow(KeyCode key, bool& quit, DirectoryLoopResult& result) {
+    if (key == 'q' || key == kKeyAltQ) {
+        quit = true;
+        result = key == kKeyAltQ ? DirectoryLoopResult::kQuitWithDirectory
+                                 : DirectoryLoopResult::kQuit;
+        return 0;
+    }
+    return key;
 }
 
 KeyCode EnterKey(KeyCode key) {
@@ -245,6 +271,9 @@ KeyCode QuitKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
 void SetOpenFileWindowHook(OpenFileWindowHook hook) { gOpenFileWindow = hook; }
 
 void InstallDirectoryLoopHooks() {
+    gFileLoop.hooks.logPrompt = LogPrompt;
+    gFileLoop.hooks.releasePrompt = ReleasePrompt;
+    gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
     gLogUi.drawLogo = DrawLogo;
     gLogUi.treeChanged = [] {
         BuildTreeLines();
@@ -288,23 +317,39 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         case '+':
         case '=':
             if (VolumeChanged()) return kKeyRelogDrive;
-            return EnterKey(key);
+            return AfterFileWindow(EnterKey(key), quit, result);
         case kKeyF7:
             gDirLoop.autoviewNext = true;
-            return EnterKey(key);
+            return AfterFileWindow(EnterKey(key), quit, result);
         case 'b':
         case 'z':
         case kKeyCtrlB: {
             bool root = gTree.psiCurrent && gTree.psiCurrent->IsRoot();
-            return OpenFiles(root ? FileWindowView::kShowall : FileWindowView::kBranch,
-                             key == kKeyCtrlB);
+            return AfterFileWindow(
+                OpenFiles(root ? FileWindowView::kShowall : FileWindowView::kBranch,
+                          key == kKeyCtrlB),
+                quit, result);
         }
         case 's':
         case kKeyCtrlS:
-            return OpenFiles(FileWindowView::kShowall, key == kKeyCtrlS);
+            return AfterFileWindow(OpenFiles(FileWindowView::kShowall, key == kKeyCtrlS), quit,
+                                   result);
         case 'g':
         case kKeyCtrlG:
-            return OpenFiles(FileWindowView::kGlobal, key == kKeyCtrlG);
+            return AfterFileWindow(OpenFiles(FileWindowView::kGlobal, key == kKeyCtrlG), quit,
+                                   result);
+        case 't':
+        case 'u':
+        case 'i':
+        case kKeyCtrlT:
+        case kKeyCtrlU:
+        case kKeyCtrlI:
+        case kKeyAltT:
+        case kKeyAltU:
+        case kKeyCtrlF7:
+        case kKeyCtrlF8:
+        case kKeyCtrlF9:
+            return TreeTagCommand(key);
         case 'a':
             ShowAvailableSpace();
             QueryVolume(gTree.pdiCurrent);

@@ -350,7 +350,10 @@ std::vector<std::string> Picture(DiskInfo* disk) {
         std::string line = n->fullPath + " " + std::to_string(n->fileCount) + " " +
                            std::to_string(n->fileBytes) + (n->expanded ? " e" : "") +
                            (n->filesRead ? " r" : "");
-        for (const FileEntry& e : n->files) line += " " + EntryName(e);
+        for (const FileEntry& e : n->files) {
+            line += ' ';
+            line += EntryName(e);
+        }
         out.push_back(line);
     }
     out.push_back(std::to_string(disk->treeLineCount) + " " + std::to_string(disk->fileCount));
