@@ -337,6 +337,7 @@ KeyCode SortCriteria(FileLoopRun& run, KeyCode) {
 KeyCode Autoview(FileLoopRun& run, KeyCode) {
     const bool leaving = gFileWindow.autoviewOn;
     ToggleAutoview(run.r, run.c);
+    RedrawFileWindowFrame(run);
     RedrawFileBar();
     if (leaving && (run.startedInAutoview || Count() == 0))
         return EndFileLoop(run, kFileResultTree);
@@ -345,6 +346,7 @@ KeyCode Autoview(FileLoopRun& run, KeyCode) {
 
 KeyCode Split(FileLoopRun& run, KeyCode) {
     ToggleFileSplit(run.r, run.c);
+    RedrawFileWindowFrame(run);
     RedrawFileBar();
     return 0;
 }
@@ -363,13 +365,18 @@ KeyCode CycleBar(FileLoopRun&, KeyCode) {
 
 KeyCode Statistics(FileLoopRun& run, KeyCode) {
     ShowFullStatistics();
-    DrawMainFrame(false, !gPanes.split);
-    DrawStatsTitles();
-    if (gPanes.split) {
-        const int other = 1 - gPanes.current;
-        if (gPanes.pane[other].fileWindowOpen) DrawFilePane(other);
+    if (CurrentPane().smallWindow || gFileWindow.autoviewOn) {
+        DrawMainFrame(false, true);
+        if (gFileLoop.hooks.redrawTree) gFileLoop.hooks.redrawTree();
+        if (gFileWindow.autoviewOn) {  // drawn again from the list's own view
+            ToggleAutoview(run.r, run.c);
+            ToggleAutoview(run.r, run.c);
+        } else {
+            OpenFileWindow(run.r, run.c);
+        }
+    } else {
+        RedrawFileWindowFrame(run);
     }
-    OpenFileWindow(run.r, run.c);
     RedrawFileBar();
     return 0;
 }

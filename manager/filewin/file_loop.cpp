@@ -222,6 +222,23 @@ size_t RebuildFileList(bool sortForced) {
     return n;
 }
 
+void DrawLargeWindowFrame() {
+    if (CurrentPane().smallWindow) return;
+    DrawMainFrame(false, false);
+    if (gPanes.split) {
+        const int other = 1 - gPanes.current;
+        if (gPanes.pane[other].fileWindowOpen) DrawFilePane(other);
+    } else {
+        WriteText(kFileLabelRow, kFileLabelColumn, "File     ", gColours.framesColour);
+    }
+}
+
+void RedrawFileWindowFrame(FileLoopRun& run) {
+    if (CurrentPane().smallWindow || gFileWindow.autoviewOn) return;
+    DrawLargeWindowFrame();
+    OpenFileWindow(run.r, run.c);
+}
+
 void RedrawFileBar() {
     SetUpBarState();
     DrawCommandBar(gKeyboard.ModifierLatch, true);
@@ -279,6 +296,7 @@ int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
     run.savedDirectory = gTree.psiCurrent;
     run.savedColour = gColours.hotColour;
     run.startedInAutoview = startInAutoview;
+    CurrentPane().fileWindowOpen = true;  // the split screen's pane title names the list
     SetUpBarState();
     OpenFileWindow(run.r, run.c);
     DrawCommandBar(gKeyboard.ModifierLatch, true);
@@ -324,9 +342,7 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
         }
     }
     // The large window covers the tree and its divider; the small one sits below the tree.
-    if (!ps.smallWindow) DrawMainFrame(false, false);
-    if (!gPanes.split)
-        WriteText(kFileLabelRow, kFileLabelColumn, "File     ", gColours.framesColour);
+    DrawLargeWindowFrame();
     if (ps.smallWindow)  // the tree line loses its bar while the small window has the cursor
         HighlightTreeLine(treeRow, PaneTextColumn(pane), 0, dir);
     int result = FileLoop(true, treeRow, autoview);

@@ -16,5 +16,10 @@ void RedrawAtCursor(FileLoopRun& run, int index);
 size_t RebuildFileList(bool sortForced);
 // The view behind Autoview, or the pane's view.
 ViewMode UnderlyingView();
+// The frame of the large window: the main frame without the tree's divider, the other pane
+// of the split screen, the "File" label of the panel. Nothing for the small window.
+void DrawLargeWindowFrame();
+// The same, then the window opened again at its cursor (not in Autoview, which draws its own).
+void RedrawFileWindowFrame(FileLoopRun& run);
 // The command bar of the loop's context (FILE or AUTOVIEW) redrawn for the latched modifier.
 void RedrawFileBar();

@@ -276,6 +276,8 @@ TEST_F(FileLoopTest, AutoviewRefusesKeysAndEnterLeavesIt) {
                                     EXPECT_EQ(Row(t, 22).substr(0, 4), "FILE");
                                     EXPECT_EQ(gPanes.pane[0].cursor, 2);
                                     EXPECT_EQ(gPanes.pane[0].viewMode, ViewMode::kDirectory);
+                                    // The large window's frame again, without the divider.
+                                    EXPECT_EQ(t.Text(16, 58, 1), "\u2502");
                                 },
                                 {kKeyEsc}}});
     // Started in Autoview: Esc leaves Autoview and the window with it.
@@ -294,8 +296,11 @@ TEST_F(FileLoopTest, SplitPanesKeepTheirOwnFilespecsAndTags) {
     // F8 splits; Tab leaves the pane with its window open.
     KeyCode result =
         Run(ViewMode::kDirectory, {{nullptr, {'t', kKeyF8}},
-                                   {[](VirtualTerminal&) {
+                                   {[](VirtualTerminal& t) {
                                         EXPECT_TRUE(gPanes.split);
+                                        EXPECT_EQ(t.Text(1, 1, 12), "<directory: ");
+                                        EXPECT_EQ(t.Text(1, 41, 12), "<directory: ");
+                                        EXPECT_EQ(t.Text(16, 39, 1), "\u2502");
                                         EXPECT_EQ(gPanes.pane[1].fileList.tag[1].count, 1u);
                                     },
                                     {kKeyTab}}});
