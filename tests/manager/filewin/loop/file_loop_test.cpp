@@ -385,6 +385,35 @@ TEST_F(FileLoopTest, SortCriteriaSortTheListAndTheDirectoriesOnLeaving) {
     EXPECT_EQ(EntryName(disk->root->files[1]), "DELTA.C");
 }
 
+TEST_F(FileLoopTest, SelectableSmallWindowAndEnterInvokesView) {
+    gSettings.smallFileWindowSelectable = true;
+    gSettings.enterInvokesView = true;
+    // The large window: Enter views (not built yet: a beep); Esc makes the window small.
+    vt->ResetCounters();
+    Run(ViewMode::kDirectory,
+        {{[](VirtualTerminal& t) {
+              EXPECT_EQ(gPanes.pane[0].topRow, 2);
+              EXPECT_EQ(t.BeepCount(), 0);
+          },
+          {kKeyEnter}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 1); }, {kKeyEsc}}});
+    EXPECT_TRUE(gPanes.pane[0].smallWindow);
+    // The small window: Enter enlarges it and the loop goes on in the large one.
+    Run(ViewMode::kDirectory, {{[](VirtualTerminal& t) {
+                                    EXPECT_EQ(gPanes.pane[0].topRow, 17);
+                                    EXPECT_EQ(t.Text(17, 2, 5), "ALPHA");
+                                    EXPECT_EQ(Row(t, 24).substr(9, 5), " more");
+                                },
+                                {kKeyDown, kKeyEnter}},
+                               {[](VirtualTerminal& t) {
+                                    EXPECT_EQ(gPanes.pane[0].topRow, 2);
+                                    EXPECT_FALSE(gPanes.pane[0].smallWindow);
+                                    EXPECT_EQ(t.Text(2, 2, 5), "ALPHA");
+                                },
+                                {kKeyEsc}}});
+    EXPECT_TRUE(gPanes.pane[0].smallWindow);
+}
+
 TEST_F(FileLoopTest, SpeedSearchWrapsAndStaysWhenNothingFits) {
     Run(ViewMode::kDirectory,
         {{nullptr, {kKeyEnd, 'R'}},
