@@ -27,7 +27,7 @@ std::string Cells(const std::vector<std::string>& rows, size_t row, size_t colum
     return out;
 }
 
-TEST(VpkFileWindow, DISABLED_BranchListTagsThreeFilesAndThePanelCountsThem) {
+TEST(VpkFileWindow, BranchListTagsThreeFilesAndThePanelCountsThem) {
     TempDrives drives{"C"};
     const std::string home = drives.Root() + "/home";
     drives.MakeFile('C', "WORK/a.txt", std::string(100, 'a'));

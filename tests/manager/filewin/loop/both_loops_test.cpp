@@ -84,7 +84,7 @@ std::string Title(VirtualTerminal& t) {
     return t.Text(8, 59, 18);
 }
 
-TEST_F(BothLoopsTest, DISABLED_EachListOpensTagsAndReturnsToTheTree) {
+TEST_F(BothLoopsTest, EachListOpensTagsAndReturnsToTheTree) {
     int code = Run({"/LF", "C:\\WORK", "D"},
                    {{[](VirtualTerminal& t) {
                          ASSERT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
