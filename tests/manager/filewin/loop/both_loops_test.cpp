@@ -140,4 +140,35 @@ TEST_F(BothLoopsTest, EachListOpensTagsAndReturnsToTheTree) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(BothLoopsTest, LoggingSwitchingDrivesAndTheTreeSpecFromTheFileWindow) {
+    int code = Run(
+        {"/LF", "C:\\WORK"},
+        {{nullptr, {kKeyEnter}},
+         {[](VirtualTerminal& t) { ASSERT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump(); }, {'>'}},
+         {[](VirtualTerminal& t) {
+              // One drive: ">" does nothing.
+              EXPECT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump();
+          },
+          {'l'}},
+         {[](VirtualTerminal& t) {
+              EXPECT_NE(t.RowText(22).find("LOG DISK DRIVE"), std::string::npos) << t.Dump();
+          },
+          {'d'}},
+         {[](VirtualTerminal& t) {
+              // The new drive's tree, from its root.
+              EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
+              EXPECT_NE(t.RowText(0).find("D:\\"), std::string::npos) << t.Dump();
+              EXPECT_EQ(gTree.psiCurrent, gTree.pdiCurrent->root);
+          },
+          {kKeyEnter}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(2, 2, 4), "data") << t.Dump(); }, {'<'}},
+         {[](VirtualTerminal& t) {
+              // Two drives: "<" left the window for the other drive.
+              EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
+              EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'C');
+          },
+          {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace
