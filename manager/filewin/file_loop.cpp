@@ -3,6 +3,7 @@
 #include "manager/filewin/file_loop.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/file_list.h"
 #include "core/file_sort.h"
@@ -162,6 +163,23 @@ void FinishLoop(FileLoopRun& run) {
         ps.taggedOnly = false;
         ps.fileWindowOpen = false;
     }
+}
+
+// While the small window has the cursor, the tree line of its directory loses the bar and
+// gets the left-arrow mark after the name.
+void MarkTreeLineOfSmallWindow(int pane, int treeRow, const SubdirInfo* dir) {
+    const int column = PaneTextColumn(pane);
+    HighlightTreeLine(treeRow, column, 0, dir);
+    const int depth = TreeDrawableDepth();
+    const int nameStart =
+        dir->IsRoot() ? 1 : 1 + 3 * static_cast<int>(std::min<uint32_t>(dir->level, depth));
+    int cells = 0;
+    for (unsigned char ch : dir->name())
+        if ((ch & 0xC0) != 0x80) ++cells;
+    const int at = nameStart + cells;
+    if (at < TreeTextWidth())
+        WriteText(kFirstTreeRow + treeRow, column + at,
+                  std::string(1, static_cast<char>(kMarkOtherPane)), gColours.hotColour);
 }
 
 }  // namespace
@@ -343,8 +361,7 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     }
     // The large window covers the tree and its divider; the small one sits below the tree.
     DrawLargeWindowFrame();
-    if (ps.smallWindow)  // the tree line loses its bar while the small window has the cursor
-        HighlightTreeLine(treeRow, PaneTextColumn(pane), 0, dir);
+    if (ps.smallWindow) MarkTreeLineOfSmallWindow(pane, treeRow, dir);
     int result = FileLoop(true, treeRow, autoview);
     while (result == kFileResultReopen) result = FileLoop(false, treeRow, false);
 

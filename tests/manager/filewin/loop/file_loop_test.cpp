@@ -402,6 +402,8 @@ TEST_F(FileLoopTest, SelectableSmallWindowAndEnterInvokesView) {
     Run(ViewMode::kDirectory, {{[](VirtualTerminal& t) {
                                     EXPECT_EQ(gPanes.pane[0].topRow, 17);
                                     EXPECT_EQ(t.Text(17, 2, 5), "ALPHA");
+                                    // The root's tree line: the mark after "C:\\".
+                                    EXPECT_EQ(t.Text(2, 5, 1), "\u2190");
                                     EXPECT_EQ(Row(t, 24).substr(9, 5), " more");
                                 },
                                 {kKeyDown, kKeyEnter}},
