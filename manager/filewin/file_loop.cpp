@@ -9,6 +9,7 @@
 #include "core/file_sort.h"
 #include "core/logging.h"
 #include "core/read_dir_files.h"
+#include "core/tree.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_loop_internal.h"
@@ -260,6 +261,49 @@ void RedrawFileWindowFrame(FileLoopRun& run) {
 void RedrawFileBar() {
     SetUpBarState();
     DrawCommandBar(gKeyboard.ModifierLatch, true);
+}
+
+// ---- After the file commands ---------------------------------------------------------------
+
+namespace {
+
+// The list after an entry left it at `index`: the space of the drive queried again, the
+// statistics, then the window closed when nothing is left or redrawn with the cursor there.
+KeyCode AfterEntryLeft(FileLoopRun& run, int index, DiskInfo* disk) {
+    if (disk && !gTreeWindow.archiveWindowOpen) QueryVolume(disk);
+    ShowFileStats();
+    const int n = static_cast<int>(CurrentFileCount());
+    if (n == 0) return EndFileLoop(run, kFileResultTree);
+    RedrawAtCursor(run, std::min(index, n - 1));
+    return 0;
+}
+
+}  // namespace
+
+KeyCode RemoveHighlightedEntry(FileLoopRun& run) {
+    PaneState& ps = CurrentPane();
+    auto& entries = ps.fileList.entries;
+    if (entries.empty()) return 0;
+    const int index = std::clamp(ps.cursor, 0, static_cast<int>(entries.size()) - 1);
+    FileEntry* e = entries[index];
+    const int pane = gPanes.current;
+    if (e->IsTagged(pane)) {
+        Counter& tag = ps.fileList.tag[pane];
+        tag.count = tag.count ? tag.count - 1 : 0;
+        tag.bytes = tag.bytes >= e->size ? tag.bytes - e->size : 0;
+    }
+    SubdirInfo* dir = e->owner;
+    DiskInfo* disk = dir ? dir->disk : nullptr;
+    if (dir) dir->stale = true;
+    if (disk) disk->dirty = true;
+    if (dir) MarkRecordDeleted(*e);
+    entries.erase(entries.begin() + index);
+    run.resort = true;
+    return AfterEntryLeft(run, index, disk);
+}
+
+KeyCode AfterHighlightedMoved(FileLoopRun& run, int oldCursor) {
+    return AfterEntryLeft(run, oldCursor, gTree.pdiCurrent);
 }
 
 // ---- The passes ---------------------------------------------------------------------------

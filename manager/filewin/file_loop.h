@@ -72,6 +72,17 @@ int FileLoop(bool firstEntry, int treeRow, bool startInAutoview);
 // Global list.
 KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, int treeRow);
 
+// ---- After the file commands ---------------------------------------------------------------
+
+// The delete command removed the highlighted file from the disk: its record is marked deleted
+// (its directory stale, its drive dirty) with every counter of directory, drive and list
+// following, the entry leaves the list, the drive's space is queried again and the window
+// redrawn with the cursor in place (up one after the last entry). The directories are
+// re-sorted when the loop ends. Returns the next key: the loop's end when the list is empty.
+KeyCode RemoveHighlightedEntry(FileLoopRun& run);
+// The move command took the highlighted entry out of the list itself: the same redraw.
+KeyCode AfterHighlightedMoved(FileLoopRun& run, int oldCursor);
+
 // ---- The dispatch table (file_keys.cpp) ---------------------------------------------------
 
 using FileKeyHandler = KeyCode (*)(FileLoopRun& run, KeyCode key);

@@ -2,6 +2,8 @@
 // entry's directory keeping the tags and the cursor's file, Ctrl+F8 keeps only the files a
 // tagged command could not process, F3 re-reads without tags.
 
+#include <filesystem>
+
 #include "core/file_list.h"
 #include "core/logging.h"
 #include "manager/filewin/display/file_window_fixture.h"
@@ -89,6 +91,49 @@ TEST_F(FileLoopDriveTest, RelogKeepsTagsAndTheCursorsFile) {
     });
     EXPECT_EQ(OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0), kFileResultTree);
     EXPECT_TRUE(checked) << vt->Dump();
+}
+
+TEST_F(FileLoopDriveTest, DeletedEntriesLeaveTheListWithTheirCounters) {
+    bool checked = false;
+    int step = 0;
+    vt->SetOnEmpty([&](VirtualTerminal& t) {
+        switch (step++) {
+            case 0:
+                t.PushKeyCodes({kKeyDown, 't', 't'});  // c.txt and e.txt, the cursor on e.txt
+                break;
+            case 1: {
+                // The delete command took e.txt off the disk.
+                std::filesystem::remove(drives.Host('C', "e.txt"));
+                EXPECT_EQ(RemoveHighlightedEntry(*gFileLoop.run), 0);
+                EXPECT_EQ(CurrentFileCount(), 2u);
+                EXPECT_EQ(Pane().cursor, 1);  // up one from the last entry
+                EXPECT_EQ(Name(1), "c.txt");
+                EXPECT_EQ(disk->fileCount, 2u);
+                EXPECT_EQ(disk->root->match[0].count, 2u);
+                EXPECT_EQ(disk->tag[0].count, 1u);
+                EXPECT_EQ(Pane().fileList.tag[0].count, 1u);
+                EXPECT_TRUE(disk->root->stale);
+                EXPECT_TRUE(disk->dirty);
+                EXPECT_EQ(t.Text(16, 67, 11), "          1");
+                EXPECT_EQ(t.Text(4, 2, 5), "     ");  // the page drawn without it
+                EXPECT_TRUE(gFileLoop.run->resort);
+                // The last two go as well: the window is to close.
+                EXPECT_EQ(RemoveHighlightedEntry(*gFileLoop.run), 0);
+                EXPECT_EQ(RemoveHighlightedEntry(*gFileLoop.run), kKeyFileExit);
+                EXPECT_EQ(disk->tag[0].count, 0u);
+                checked = true;
+                t.PushKeyCode(kKeyEsc);
+                break;
+            }
+            default:
+                break;
+        }
+    });
+    OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0);
+    EXPECT_TRUE(checked) << vt->Dump();
+    // The directory was read again when the window closed: only what is on the disk.
+    EXPECT_FALSE(disk->root->stale);
+    EXPECT_EQ(disk->root->fileCount, 2u);
 }
 
 }  // namespace
