@@ -14,6 +14,7 @@
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_loop_internal.h"
 #include "manager/filewin/file_window.h"
+#include "manager/filewin/tagging.h"
 #include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
@@ -304,6 +305,21 @@ KeyCode RemoveHighlightedEntry(FileLoopRun& run) {
 
 KeyCode AfterHighlightedMoved(FileLoopRun& run, int oldCursor) {
     return AfterEntryLeft(run, oldCursor, gTree.pdiCurrent);
+}
+
+KeyCode RunTaggedCommand(FileLoopRun& run, TaggedCommand command) {
+    if (!HasTaggedFiles()) {
+        RedrawFileBar();
+        return 0;
+    }
+    const KeyCode next = command(run);
+    if (run.pending == kKeyFileExit || next == kKeyFileExit) return next;
+    if (CurrentFileCount() != 0) {
+        CurrentPane().top = 0;
+        RedrawAtCursor(run, 0);
+    }
+    RedrawFileBar();
+    return next;
 }
 
 // ---- The passes ---------------------------------------------------------------------------

@@ -83,6 +83,12 @@ KeyCode RemoveHighlightedEntry(FileLoopRun& run);
 // The move command took the highlighted entry out of the list itself: the same redraw.
 KeyCode AfterHighlightedMoved(FileLoopRun& run, int oldCursor);
 
+// A tagged command: it runs only when the list holds tagged, matching entries (otherwise the
+// no-tags message is shown and the key is waited for); afterwards the cursor goes to the first
+// entry and the command bar is redrawn. Returns the command's key (0 when it did not run).
+using TaggedCommand = KeyCode (*)(FileLoopRun& run);
+KeyCode RunTaggedCommand(FileLoopRun& run, TaggedCommand command);
+
 // ---- The dispatch table (file_keys.cpp) ---------------------------------------------------
 
 using FileKeyHandler = KeyCode (*)(FileLoopRun& run, KeyCode key);

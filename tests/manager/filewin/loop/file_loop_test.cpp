@@ -416,6 +416,30 @@ TEST_F(FileLoopTest, SelectableSmallWindowAndEnterInvokesView) {
     EXPECT_TRUE(gPanes.pane[0].smallWindow);
 }
 
+int gTaggedCommandRuns = 0;
+KeyCode CountTaggedCommand(FileLoopRun&) {
+    ++gTaggedCommandRuns;
+    return '$';
+}
+
+TEST_F(FileLoopTest, TaggedCommandsRunOnlyWithTaggedEntries) {
+    gTaggedCommandRuns = 0;
+    Run(ViewMode::kDirectory,
+        {{[](VirtualTerminal& t) {
+              t.PushKeyCode(kKeyEnter);  // for the no-tags message
+              EXPECT_EQ(RunTaggedCommand(*gFileLoop.run, CountTaggedCommand), 0);
+              EXPECT_EQ(gTaggedCommandRuns, 0);
+              EXPECT_EQ(Row(t, 22).substr(0, 4), "FILE");
+          },
+          {kKeyEnd, 't'}},
+         {[](VirtualTerminal&) {
+              EXPECT_EQ(RunTaggedCommand(*gFileLoop.run, CountTaggedCommand), '$');
+              EXPECT_EQ(gTaggedCommandRuns, 1);
+              EXPECT_EQ(gPanes.pane[0].cursor, 0);  // the cursor back on the first entry
+          },
+          {kKeyEsc}}});
+}
+
 TEST_F(FileLoopTest, SpeedSearchWrapsAndStaysWhenNothingFits) {
     Run(ViewMode::kDirectory,
         {{nullptr, {kKeyEnd, 'R'}},
