@@ -143,7 +143,8 @@ KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
     return key;
 }
 
-// The file window's q and Alt+Q end the program without asking again.
+// The file window's q and Alt+Q end the program without asking again; its "\" opens the
+// tree specification prompt with the current path in it.
 KeyCode AfterFileWindow(KeyCode key, bool& quit, DirectoryLoopResult& result) {
     if (key == 'q' || key == kKeyAltQ) {
         quit = true;
@@ -151,6 +152,7 @@ KeyCode AfterFileWindow(KeyCode key, bool& quit, DirectoryLoopResult& result) {
                                  : DirectoryLoopResult::kQuit;
         return 0;
     }
+    if (key == '\\') return kKeyTreeSpecFromFiles;
     return key;
 }
 
@@ -310,7 +312,12 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
             UpdateBarState();
             return 0;
         case kKeyPaneSwitch:
-            SwitchPanes(gDirLoop.pos);
+            // The other pane's file window was open: it is entered again.
+            if (SwitchPanes(gDirLoop.pos)) {
+                UpdateBarState();
+                return AfterFileWindow(OpenFiles(FileWindowView::kDirectory, false), quit, result);
+            }
+            UpdateBarState();
             return kKeyRefresh;
         case kKeyEnter:
         case kKeyCtrlEnter:
@@ -428,7 +435,9 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         case ';':
         case '|':
         case kKeyCtrlBackslash:
-            return TreeSpecPrompt(gDirLoop.pos, key == kKeyCtrlBackslash, false);
+        case kKeyTreeSpecFromFiles:
+            return TreeSpecPrompt(gDirLoop.pos, key == kKeyCtrlBackslash,
+                                  key == kKeyTreeSpecFromFiles);
         case 'f':
             return NewFilespec(nullptr);
         case kKeyCtrlF: {

@@ -14,6 +14,7 @@ enum class DirectoryLoopResult {
 // Internal keys of the loop besides those of the tree window.
 constexpr KeyCode kKeyRelogDrive = '$';
 constexpr KeyCode kKeyLogBranch = '*';
+constexpr KeyCode kKeyTreeSpecFromFiles = 0x1100;  // "\" handed back by the file window
 
 struct DirectoryLoopState {
     TreePosition pos;

@@ -20,7 +20,7 @@ constexpr int kFieldWidth = 69;
 
 }  // namespace
 
-KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool /*fromFileWindow*/) {
+KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow) {
     const BarContext savedContext = gKeyboard.barContext;
     gKeyboard.barContext = BarContext::kNoBar;
     ClearCommandArea();
@@ -31,7 +31,7 @@ KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool /*fromFileWindo
     std::string text;
     if (fromHistory) {
         text = NewestHistory(kHistoryTreeSpec).value_or("");
-    } else if (gTree.psiCurrent) {
+    } else if (fromFileWindow && gTree.psiCurrent) {
         text = gTree.psiCurrent->fullPath;
     }
     text.resize(kFieldWidth, ' ');

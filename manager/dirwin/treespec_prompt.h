@@ -4,6 +4,6 @@
 #include "manager/dirwin/tree_window.h"
 #include "screen/key_codes.h"
 
-// fromHistory: prefilled with the newest tree specification (Ctrl+\), else with the current
-// directory's path. Returns the next key of the directory loop.
+// fromHistory: prefilled with the newest tree specification (Ctrl+\); fromFileWindow: with the
+// current directory's path; else empty. Returns the next key of the directory loop.
 KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow);

@@ -163,7 +163,12 @@ void ShowFileStats() {
             WriteCounter(kTotalRow, Counter{dir->fileCount, dir->fileBytes}, hot);
             WriteCounter(kMatchRow, dir->match[pane], hot);
         }
-        WriteCounter(kTagRow, ps.fileList.tag[pane], hot);
+        // Under the tree there is no list: the directory's own tags are shown.
+        if (ps.fileWindowOpen || !dir) {
+            WriteCounter(kTagRow, ps.fileList.tag[pane], hot);
+        } else {
+            WriteCounter(kTagRow, dir->tag[pane], hot);
+        }
         return;
     }
     const Totals t = ScopeTotals(view, pane);

@@ -186,4 +186,24 @@ TEST_F(DirectoryLoopTest, ConfigurationProgramSavingReloadsTheSettings) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
+    int code = Run({"C:\\WORK"},
+                   {{[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(16), "Files           0")) << t.Dump();
+                     },
+                     {'t'}},
+                    {[](VirtualTerminal& t) {
+                         // t tags the directory's matching files and moves down a line.
+                         EXPECT_EQ(gTree.pdiCurrent->tag[0].count, 1u);
+                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
+                     },
+                     {kKeyUp}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(16), "Files           1")) << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(17), "Bytes           5")) << t.Dump();
+                     },
+                     {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace
