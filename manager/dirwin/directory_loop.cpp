@@ -13,13 +13,16 @@
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/file_loop.h"
 #include "manager/filewin/filespec_prompt.h"
+#include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
+#include "core/file_sort.h"
 #include "manager/startup/confirm_quit.h"
 #include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
+#include "settings/settings_record.h"
 
 DirectoryLoopState gDirLoop;
 
@@ -33,6 +36,9 @@ KeyCode OpenFileWindowOfView(FileWindowView view, bool taggedOnly, bool autoview
 }
 
 OpenFileWindowHook gOpenFileWindow = OpenFileWindowOfView;
+
+// The four file display formats: three, two and one column, and long names (0).
+constexpr int kDisplayFormatCount = kFileDisplayMaxColumns + 1;
 
 bool IsNavigationKey(KeyCode key) {
     switch (key) {
@@ -448,6 +454,17 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
             }
             return NewFilespec(&*previous);
         }
+        case kKeyAltF:
+            // The file display format cycles 3, 2, 1, 0 and round.
+            gSettings.fileDisplay =
+                static_cast<uint16_t>((gSettings.fileDisplay + kDisplayFormatCount - 1) % kDisplayFormatCount);
+            if (gTree.psiCurrent && gTree.psiCurrent->filesRead) DrawDirFiles();
+            return 0;
+        case kKeyAltS:
+            if (AskSortCriteria()) SortAllDirFiles();
+            RedrawCommandBar();
+            if (gTree.psiCurrent && gTree.psiCurrent->filesRead) DrawDirFiles();
+            return 0;
         case kKeyAltZ:
             gColours.fileColouringOff = !gColours.fileColouringOff;
             if (gTree.psiCurrent && gTree.psiCurrent->filesRead) DrawDirFiles();
