@@ -8,7 +8,7 @@
 // node's whole subtree, so tree (pre-)order is walked by firstChild, else next.
 //
 // Counter rules: a directory with filesRead counts its live records, those matching each
-// pane's specification and those tagged in each pane; a drive's counters are the sums over
+// pane's filespec and those tagged in each pane; a drive's counters are the sums over
 // its directories, pane by pane; a FileList counts the tagged records it lists.
 
 #include <string>

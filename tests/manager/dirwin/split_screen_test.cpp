@@ -24,7 +24,7 @@ TEST_F(SplitScreenTest, TwoIndependentTrees) {
     for (int i = 0; i < 27; ++i) line27 += "─";
     EXPECT_EQ(vt->Text(1, 1, 38), "<tree: *.*>" + line27);
     EXPECT_EQ(vt->Text(1, 41, 38), "<tree: *.*>" + line27);
-    EXPECT_EQ(vt->AttrAt(1, 8), gColours.hotColour);  // the active pane's specification
+    EXPECT_EQ(vt->AttrAt(1, 8), gColours.hotColour);  // the active pane's filespec
     EXPECT_EQ(vt->Text(1, 39, 1), "┬");
     EXPECT_EQ(vt->Text(2, 39, 1), "│");
     EXPECT_EQ(vt->Text(2, 79, 1), "│");

@@ -4,74 +4,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "core/logging.h"
-#include "core/tree.h"
-#include "manager/startup/startup.h"
-#include "platform/virtual_terminal.h"
-#include "screen/command_bar.h"
-#include "screen/keyboard.h"
-#include "screen/screen.h"
-#include "settings/colour_scheme.h"
-#include "settings/settings_record.h"
-#include "support/temp_drive.h"
+#include "support/vpk_session.h"
 
 namespace {
 
-// One step of a session: look at the screen, then give the next keys.
-struct Step {
-    std::function<void(VirtualTerminal&)> check;
-    std::vector<int> keys;
-};
-
-class DirectoryLoopTest : public ::testing::Test {
+class DirectoryLoopTest : public VpkSessionTest {
 protected:
-    TempDrives drives{"CD"};
-    std::string home = drives.Root() + "/home";
-    VirtualTerminal* vt = nullptr;
-
     void SetUp() override {
+        VpkSessionTest::SetUp();
         drives.MakeFile('C', "WORK/SRC/main.c", "int main;");
         drives.MakeFile('C', "WORK/notes.txt", "notes");
         drives.MakeDir('C', "docs");
         drives.MakeFile('D', "data/big.bin", std::string(1000, 'x'));
-        std::string table = "C=" + drives.Host('C') + ";D=" + drives.Host('D');
-        setenv("VPK_DRIVES", table.c_str(), 1);
-        setenv("VPK_HOME", home.c_str(), 1);
-        setenv("TMP", drives.Host('C').c_str(), 1);
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetCommandBar();
-        ResetColourScheme();
-        ResetSettings();
-        ResetLogging();
-        ResetModel();
-        vt = &InstallVirtualTerminal(25);
-    }
-
-    void TearDown() override {
-        ResetModel();
-        unsetenv("VPK_DRIVES");
-        unsetenv("VPK_HOME");
-        unsetenv("TMP");
-    }
-
-    // Runs vpk with the words; the steps run one after another whenever the program waits.
-    int Run(const std::vector<std::string>& words, std::vector<Step> steps) {
-        size_t next = 0;
-        vt->SetOnEmpty([&](VirtualTerminal& t) {
-            if (next >= steps.size()) return;
-            Step& step = steps[next++];
-            if (step.check) step.check(t);
-            for (int key : step.keys) t.PushKeyCode(key);
-        });
-        int code = RunFileManager("vpk", words);
-        EXPECT_EQ(next, steps.size()) << "the session ended early\n" << vt->Dump();
-        return code;
     }
 
     std::string Batch() const { return drives.ReadFile('C', "../home/VORPAK.CMD"); }

@@ -4,76 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <functional>
 #include <string>
-#include <vector>
 
-#include "core/logging.h"
-#include "core/tree.h"
-#include "manager/startup/startup.h"
-#include "platform/virtual_terminal.h"
-#include "screen/command_bar.h"
-#include "screen/keyboard.h"
-#include "screen/screen.h"
-#include "settings/colour_scheme.h"
-#include "settings/settings_record.h"
-#include "support/temp_drive.h"
+#include "support/vpk_session.h"
 
 namespace {
 
-struct Step {
-    std::function<void(VirtualTerminal&)> check;
-    std::vector<int> keys;
-};
+using Step = SessionStep;
 
 std::string Number(const std::string& digits) {
     return std::string(11 - digits.size(), ' ') + digits;
 }
 
-class BothLoopsTest : public ::testing::Test {
+class BothLoopsTest : public VpkSessionTest {
   protected:
-    TempDrives drives{"CD"};
-    std::string home = drives.Root() + "/home";
-    VirtualTerminal* vt = nullptr;
-
     void SetUp() override {
+        VpkSessionTest::SetUp();
         drives.MakeFile('C', "WORK/a.txt", std::string(100, 'a'));
         drives.MakeFile('C', "WORK/SUB/b.txt", std::string(200, 'b'));
         drives.MakeFile('C', "WORK/SUB/c.txt", std::string(300, 'c'));
         drives.MakeFile('C', "top.txt", std::string(1000, 't'));
         drives.MakeFile('D', "data.bin", std::string(5000, 'd'));
-        std::string table = "C=" + drives.Host('C') + ";D=" + drives.Host('D');
-        setenv("VPK_DRIVES", table.c_str(), 1);
-        setenv("VPK_HOME", home.c_str(), 1);
-        setenv("TMP", drives.Host('C').c_str(), 1);
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetCommandBar();
-        ResetColourScheme();
-        ResetSettings();
-        ResetLogging();
-        ResetModel();
-        vt = &InstallVirtualTerminal(25);
-    }
-    void TearDown() override {
-        ResetModel();
-        unsetenv("VPK_DRIVES");
-        unsetenv("VPK_HOME");
-        unsetenv("TMP");
-    }
-
-    int Run(const std::vector<std::string>& words, std::vector<Step> steps) {
-        size_t next = 0;
-        vt->SetOnEmpty([&](VirtualTerminal& t) {
-            if (next >= steps.size()) return;
-            Step& step = steps[next++];
-            if (step.check) step.check(t);
-            for (int key : step.keys) t.PushKeyCode(key);
-        });
-        int code = RunFileManager("vpk", words);
-        EXPECT_EQ(next, steps.size()) << "the session ended early\n" << vt->Dump();
-        return code;
     }
 };
 
