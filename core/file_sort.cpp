@@ -45,27 +45,6 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-struct NameParts {
-    std::string_view base;
-    std::string_view ext;
-};
-
-NameParts PartsOf(const FileEntry& e) {
-    std::string_view name = e.longName
-                                ? std::string_view(e.LongName())
-                                : std::string_view(e.displayName, strnlen(e.displayName, 12));
-    NameParts parts;
-    size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        parts.base = name;
-    } else {
-        parts.ext = name.substr(dot + 1);
-        // ".profile" has an empty base; ".x.tar" has the base ".x".
-        parts.base = dot == 0 ? std::string_view() : name.substr(0, dot);
-    }
-    while (!parts.base.empty() && parts.base.back() == ' ') parts.base.remove_suffix(1);
-    return parts;
-}
 
 template <typename T>
 int Order(T a, T b) {
@@ -102,7 +81,7 @@ int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
         return c ? c : Order(x->readIndex, y->readIndex);
     }
     if (gSort.sortPath && (c = ComparePaths(x, y))) return c;
-    NameParts px = PartsOf(*x), py = PartsOf(*y);
+    RecordNameParts px = EntryNameParts(*x), py = EntryNameParts(*y);
     switch (criterion) {
         case kSortCriterionName:
             if ((c = CompareFolded(px.base, py.base))) return c;
@@ -235,7 +214,7 @@ class SortKeys {
     }
 
     void Add(FileEntry* e, Ranks ranks) {
-        const NameParts parts = PartsOf(*e);
+        const RecordNameParts parts = EntryNameParts(*e);
         // The two texts and at most 21 bytes of numbers; names are at most a few hundred
         // bytes, the rest goes through the arena directly.
         const size_t most = parts.base.size() + parts.ext.size() + 2 + 32;
@@ -363,7 +342,7 @@ class SortKeys {
         return Number(out, DateTimeOrderKey(e.date, e.time), 5);
     }
 
-    static uint8_t* Encode(uint8_t* o, int criterion, const FileEntry& e, const NameParts& parts,
+    static uint8_t* Encode(uint8_t* o, int criterion, const FileEntry& e, const RecordNameParts& parts,
                            Ranks ranks, bool pathFirst) {
         if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return o;
         if (criterion == kSortCriterionUnsorted) {

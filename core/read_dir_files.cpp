@@ -14,29 +14,6 @@ namespace {
 
 SortDirFilesHook gSortHook = nullptr;
 
-struct NameParts {
-    std::string_view base;
-    std::string_view ext;
-};
-
-// Base name and extension of a record, without building strings.
-NameParts PartsOf(const FileEntry& e) {
-    std::string_view name = e.longName
-                                ? std::string_view(e.LongName())
-                                : std::string_view(e.displayName, strnlen(e.displayName, 12));
-    NameParts parts;
-    size_t dot = name.rfind('.');
-    if (dot == std::string_view::npos) {
-        parts.base = name;
-    } else {
-        parts.base = name.substr(0, dot);
-        parts.ext = name.substr(dot + 1);
-        if (dot == 0) parts.base = {};
-    }
-    while (!parts.base.empty() && parts.base.back() == ' ') parts.base.remove_suffix(1);
-    return parts;
-}
-
 int CompareFolded(std::string_view a, std::string_view b) {
     size_t n = std::min(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
@@ -49,7 +26,7 @@ int CompareFolded(std::string_view a, std::string_view b) {
 }
 
 struct SortKey {
-    NameParts parts;
+    RecordNameParts parts;
     uint32_t index;
 };
 
@@ -68,7 +45,8 @@ void DefaultSortDirFiles(SubdirInfo* dir) {
     dir->fileCount = static_cast<uint32_t>(count);
     if (count < 2) return;
     std::vector<SortKey> keys(count);
-    for (size_t i = 0; i < count; ++i) keys[i] = {PartsOf(files[i]), static_cast<uint32_t>(i)};
+    for (size_t i = 0; i < count; ++i)
+        keys[i] = {EntryNameParts(files[i]), static_cast<uint32_t>(i)};
     std::sort(keys.begin(), keys.end(), KeyOrder);
     std::vector<FileEntry> sorted;
     sorted.reserve(files.size());

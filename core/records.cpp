@@ -73,6 +73,22 @@ std::string EntryName(const FileEntry& entry) {
     return name;
 }
 
+RecordNameParts EntryNameParts(const FileEntry& e) {
+    std::string_view name = e.longName
+                                ? std::string_view(e.LongName())
+                                : std::string_view(e.displayName, strnlen(e.displayName, 12));
+    RecordNameParts parts;
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) {
+        parts.base = name;
+    } else {
+        parts.ext = name.substr(dot + 1);
+        parts.base = dot == 0 ? std::string_view() : name.substr(0, dot);
+    }
+    while (!parts.base.empty() && parts.base.back() == ' ') parts.base.remove_suffix(1);
+    return parts;
+}
+
 uint16_t RecordDateFromFileDate(uint16_t fileDate) {
     unsigned year = fileDate >> 9;
     unsigned twoDigit = year < 20 ? year + 80 : year - 20;

@@ -83,6 +83,13 @@ void ReleaseFiles(SubdirInfo* dir, bool wholeBranch);
 void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name);
 // The record's whole name.
 std::string EntryName(const FileEntry& entry);
+// The base name and extension of a record, without copies: after the last dot (".profile" has
+// an empty base, ".x.tar" the base ".x"); an 8.3 name's base without its padding.
+struct RecordNameParts {
+    std::string_view base;
+    std::string_view ext;
+};
+RecordNameParts EntryNameParts(const FileEntry& entry);
 bool FitsEightThree(std::string_view name);
 
 // Two-digit year dates of the records from the file system's packed dates and back.
