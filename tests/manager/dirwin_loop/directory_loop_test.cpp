@@ -152,4 +152,41 @@ TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, ConfirmQuitAsksAndOnlyYOrQEnds) {
+    SettingsRecord record = DefaultSettingsRecord();
+    record.confirmQuit = 1;
+    drives.MakeFile('C', "../home/VORPAK.INI", RecordToBytes(record));
+    int code = Run({"C"}, {{nullptr, {'q'}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.RowText(22).substr(0, 4), "QUIT") << t.Dump();
+                                EXPECT_TRUE(Contains(t.RowText(23), "Are you sure you wish to exit?"));
+                            },
+                            {'x'}},
+                           {[](VirtualTerminal& t) {
+                                // Any other key: back to the tree, the bar restored.
+                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                            },
+                            {'q'}},
+                           {nullptr, {'y'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, TheDriveListShowsEveryDriveWithItsFreeSpace) {
+    int code = Run({"C"}, {{nullptr, {'l'}},
+                           {nullptr, {kKeyUp}},
+                           {[](VirtualTerminal& t) {
+                                std::string screen = t.Dump();
+                                EXPECT_TRUE(Contains(screen, " C : ")) << screen;
+                                EXPECT_TRUE(Contains(screen, " D : ")) << screen;
+                            },
+                            {kKeyUp, kKeyEnter}},
+                           {[](VirtualTerminal& t) {
+                                // The list runs bottom-up from C:; Up chose D:, which was logged.
+                                EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D') << t.Dump();
+                                EXPECT_EQ(gTree.diskCount, 2);
+                            },
+                            {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace
