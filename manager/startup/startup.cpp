@@ -9,6 +9,7 @@
 #include "core/logging.h"
 #include "core/read_dir_files.h"
 #include "core/tree.h"
+#include "manager/archive/archiver_def.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/directory_loop.h"
 #include "manager/dirwin/log_prompt.h"
@@ -64,29 +65,36 @@ std::string WithoutFlag(const std::string& entry) {
 }  // namespace
 
 int RunFileManager(const std::string& programPath, const std::vector<std::string>& words) {
-    // 1. A help request prints the usage text and does nothing else.
+    // A help request prints the usage text and does nothing else.
     if (!words.empty() && IsHelpRequest(words[0])) {
         PrintUsage(stdout);
         return 2;
     }
-    // 2-3. The system's own error pop-ups do not exist here; faults restore the terminal
-    // through the screen layer's handlers, and a closed pipe is no reason to die.
+    // The system's own error pop-ups do not exist here; faults restore the terminal through
+    // the screen layer's handlers, and a closed pipe is no reason to die.
     std::signal(SIGPIPE, SIG_IGN);
-    // 4.
+    // The program and its places.
     ResetProcessGlobals();
     gProcess.programPath = programPath;
     gProcess.programDir = ConfigDir();
     InitDriveTable();
-    // 5. Settings, then the colour scheme.
+    // Settings, then the colour scheme.
     LoadSettings();
     LoadColourRules();
     ApplySettings();
     TakeFileListSettings();
     TakeFilespecSettings();
-    // 6-7.
+    // Both panes start with every file; the configured log method is kept, since a start
+    // path may switch to first-level logging for its own logging only.
     for (auto& spec : gProcess.fileSpec) spec = "*.*";
     const uint16_t configuredLogMethod = gProcess.logMethod;
-    // 9-10.
+    // The archiver definitions; without them archive commands find no archivers.
+    if (LoadArchiverDefs() != kDefsLoaded) {
+        std::printf("Could not load ARCHIVER.BB2 - Archiving functions will be disabled\n");
+        std::printf("Press [Enter] to continue...\n");
+        WaitForEnter();
+    }
+    // The command processor and the temporary area.
     gProcess.commandProcessor = CommandProcessorFromEnvironment();
     TempDirResult temp = TempDirFromEnvironment();
     gProcess.tempDir = temp.tempDir;
@@ -95,20 +103,20 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         std::printf("\nSee VPK.DOC for more information...press [Enter] to continue]\n");
         WaitForEnter();
     }
-    // 11.
+    // The drives present.
     ReadDriveLetters();
-    // 12.
+    // The command line.
     CommandLineFlags flags = ReadCommandLine(words);
-    // 13. Screen, cursor, keyboard, history.
+    // Screen, cursor, keyboard, history.
     InitScreen(gProcess.screenLines);
     SetCursorShape(kCursorHidden);
     OpenKeyboard();
     LoadHistory();
-    // 14.
+    // /VP: the newest tree specification is logged too.
     if (flags.logLastTreeSpec) {
         if (auto spec = NewestHistory(kHistoryTreeSpec)) gProcess.startPaths.push_back(*spec);
     }
-    // 15. The first drive named is logged last and so becomes the current one.
+    // The first drive named is logged last and so becomes the current one.
     if (gProcess.startPaths.empty()) {
         gProcess.startPaths.emplace_back(1, gProcess.currentDrive);
     } else if (gProcess.startPaths.size() > 1) {
@@ -116,8 +124,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         gProcess.startPaths.erase(gProcess.startPaths.begin());
         gProcess.startPaths.push_back(first);
     }
-    // 16. The frame, the clock from here to the quit sequence. (The About box comes with the
-    // tools.)
+    // The frame, and the clock from here to the quit sequence.
     InstallCommandBar();
     InstallClockDrawing();
     InstallLoggingUi();
@@ -130,16 +137,16 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     InstallDirectoryLoopHooks();
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
-    // 17.
+    // /ZF: the newest file specification of the history.
     if (flags.useLastFileSpec) {
         if (auto spec = NewestHistory(kHistoryFileSpec))
             gProcess.fileSpec[0] = gProcess.fileSpec[1] = WithoutFlag(*spec);
     }
     for (int p = 0; p < kPaneCount; ++p) SetPaneFilespec(p, gProcess.fileSpec[p]);
-    // 18. The current directory of the current drive, to come back to after logging.
+    // The current directory of the current drive, to come back to after logging.
     std::string rememberedDir;
     QueryCurrentDir(gProcess.currentDrive, rememberedDir);
-    // 19. Each start path: its drive logged when it is not yet, then its directory found.
+    // Each start path: its drive logged when it is not yet, then its directory found.
     SubdirInfo* startDir = nullptr;
     for (const std::string& entry : gProcess.startPaths) {
         const bool namesDrive = entry[0] != '\\' && (entry.size() < 2 || entry[1] == ':');
@@ -165,11 +172,11 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
             startDir = nullptr;
         }
     }
-    // 20. A start path's switch to first-level logging applied to its own logging only.
+    // A start path's switch to first-level logging applied to its own logging only.
     SetCurrentDir(std::string(1, gProcess.currentDrive) + ":\\" + rememberedDir);
     if (!flags.logMethodSwitch) gProcess.logMethod = configuredLogMethod;
     gLogSettings.logMethod = gProcess.logMethod;
-    // 21.
+    // Nothing could be logged.
     if (gTree.diskCount == 0 || !gTree.pdiCurrent) {
         ClockThreadControl(kClockThreadStop);
         ResetScreen();
@@ -178,7 +185,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         std::printf("\nNo valid drives specified\n");
         return 0;
     }
-    // 22.
+    // /VP: the tree specification is the start directory.
     if (flags.logLastTreeSpec) {
         if (auto spec = NewestHistory(kHistoryTreeSpec)) {
             std::string path = WithoutFlag(*spec);
@@ -188,7 +195,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
             startDir = LookupPath(path, &top, &row);
         }
     }
-    // 23.
+    // The tree at the start directory, or at the root with its files read when asked.
     DiskInfo* disk = gTree.pdiCurrent;
     if (startDir && startDir->disk == disk) {
         gTree.psiCurrent = startDir;
@@ -199,11 +206,11 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         if (disk->root && !disk->root->filesRead && gSettings.logFilesInRoot)
             ReadDirFiles(disk, disk->root);
     }
-    // 24. The root of the current drive is the current directory.
+    // The root of the current drive is the current directory.
     const char root[4] = {disk->driveLetter, ':', '\\', '\0'};
     SetDefaultDisk(disk->driveLetter);
     SetCurrentDir(root);
-    // 25. Both panes start in the directory view of all files.
+    // Both panes start in the directory view of all files.
     for (int p = 0; p < kPaneCount; ++p) {
         PaneState& pane = gPanes.pane[p];
         pane.viewMode = ViewMode::kDirectory;
@@ -217,7 +224,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     gDirLoop.pos.top = static_cast<int>(disk->treeTop[0]);
     gDirLoop.pos.row = static_cast<int>(disk->treeRow[0]);
     RedrawTreeAroundCurrent();
-    // 26.
+    // The directory loop, started with the refresh key.
     DirectoryLoopResult result = RunDirectoryLoop(kKeyRefresh);
     return QuitFileManager(result == DirectoryLoopResult::kQuitWithDirectory);
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ protected:
         ResetLogging();
         ResetModel();
         vt = &InstallVirtualTerminal(25);
+        // The shipped archiver definitions, found in the configuration directory (the test
+        // program's own directory has none beside it).
+        std::ifstream defs(std::string(VPK_SOURCE_TREE) + "/share/ARCHIVER.BB2", std::ios::binary);
+        std::ostringstream text;
+        text << defs.rdbuf();
+        drives.MakeFile('C', "../home/ARCHIVER.BB2", text.str());
     }
 
     void TearDown() override {
