@@ -109,9 +109,13 @@ SubdirInfo* AddChildDirectory(SubdirInfo* parent, std::string_view path) {
     return raw;
 }
 
-void SortAndThreadTree(SubdirInfo* node) { Thread(node, true); }
+void SortAndThreadTree(SubdirInfo* node) {
+    Thread(node, true);
+}
 
-void ThreadSubtree(SubdirInfo* node) { Thread(node, false); }
+void ThreadSubtree(SubdirInfo* node) {
+    Thread(node, false);
+}
 
 void ReplaceNextLinks(SubdirInfo* subtree, SubdirInfo* old, SubdirInfo* replacement) {
     if (subtree->next == old) subtree->next = replacement;

@@ -47,7 +47,9 @@ void ResetPanePositions(DiskInfo* disk) {
 
 }  // namespace
 
-void SetDeviceErrorHook(DeviceErrorHook hook) { gDeviceErrorHook = hook; }
+void SetDeviceErrorHook(DeviceErrorHook hook) {
+    gDeviceErrorHook = hook;
+}
 
 int AskDeviceError(std::string_view path, ErrorCode code) {
     return gDeviceErrorHook ? gDeviceErrorHook(path, code) : kAnswerCancel;

@@ -54,7 +54,7 @@ struct FileEntry {
 // The text of the long names of one directory's records, one after another, each ending with
 // a zero. Records hold handles (offset + 1), so the text may move when it grows.
 class NameStore {
-public:
+  public:
     uint32_t Add(std::string_view name);
     const char* At(uint32_t handle) const { return text_.data() + handle - 1; }
     // Room for exactly `bytes` of names about to be added.
@@ -62,7 +62,7 @@ public:
     void Clear();
     size_t BytesHeld() const { return text_.capacity(); }
 
-private:
+  private:
     std::vector<char> text_;
 };
 
@@ -77,7 +77,7 @@ struct SubdirInfo {
     bool shown = false;
     bool filesRead = false;
     bool stale = false;
-    std::string fullPath;    // "C:\" for a root, never a trailing "\" otherwise
+    std::string fullPath;     // "C:\" for a root, never a trailing "\" otherwise
     uint32_t nameOffset = 0;  // where the directory's own name starts in fullPath
     uint16_t attributes = 0;
     DiskInfo* disk = nullptr;
@@ -187,8 +187,12 @@ struct PanesState {
 extern PanesState gPanes;
 
 // The current pane's list (gFileList) and its length (gFMax).
-inline FileList& CurrentFileList() { return gPanes.pane[gPanes.current].fileList; }
-inline size_t CurrentFileCount() { return CurrentFileList().entries.size(); }
+inline FileList& CurrentFileList() {
+    return gPanes.pane[gPanes.current].fileList;
+}
+inline size_t CurrentFileCount() {
+    return CurrentFileList().entries.size();
+}
 
 // Frees every drive and puts the model and the panes back to their start.
 void ResetModel();

@@ -25,7 +25,8 @@ bool FitsEightThree(std::string_view name) {
     if (name.empty() || name[0] == '.') return false;
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    std::string_view ext =
+        dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
     if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
     if (dot != std::string_view::npos && ext.empty()) return false;  // "NAME." keeps its dot
     for (std::string_view part : {base, ext}) {

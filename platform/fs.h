@@ -96,7 +96,7 @@ struct FindEntry {
 };
 
 class FindHandle {
-public:
+  public:
     FindHandle();
     ~FindHandle();
     FindHandle(const FindHandle&) = delete;

@@ -33,8 +33,8 @@ void Walk(const std::string& dir, Totals& totals) {
             device = entry.status.device;
             first = false;
         }
-        totals.stampSum += entry.status.lastWrite.date + entry.status.lastWrite.time +
-                           entry.status.attributes;
+        totals.stampSum +=
+            entry.status.lastWrite.date + entry.status.lastWrite.time + entry.status.attributes;
         if (entry.status.attributes & kAttrDirectory) {
             ++totals.dirs;
             if (entry.status.device == device)

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/file_sort.h"
+#include "core/filespec.h"
 #include "core/logging.h"
 #include "core/read_dir_files.h"
 #include "core/tree.h"
@@ -9,13 +11,11 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/treespec_prompt.h"
 #include "manager/dirwin/video_mode.h"
-#include "core/filespec.h"
-#include "manager/filewin/file_window.h"
 #include "manager/filewin/file_loop.h"
+#include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
 #include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
-#include "core/file_sort.h"
 #include "manager/startup/confirm_quit.h"
 #include "manager/startup/process_globals.h"
 #include "screen/command_bar.h"
@@ -42,11 +42,27 @@ constexpr int kDisplayFormatCount = kFileDisplayMaxColumns + 1;
 
 bool IsNavigationKey(KeyCode key) {
     switch (key) {
-        case kKeyUp: case kKeyDown: case kKeyLeft: case kKeyRight: case kKeyPgUp: case kKeyPgDn:
-        case kKeyHome: case kKeyEnd: case kKeySpace: case kKeyBackspace: case kKeyTab:
-        case kKeyShiftTab: case kKeyCtrlUp: case kKeyCtrlDown: case kKeyCtrlLeft:
-        case kKeyCtrlRight: case kKeyCtrlPgUp: case kKeyCtrlPgDn: case kKeyCtrlHome:
-        case kKeyCtrlEnd: case kKeySpeedSearch:
+        case kKeyUp:
+        case kKeyDown:
+        case kKeyLeft:
+        case kKeyRight:
+        case kKeyPgUp:
+        case kKeyPgDn:
+        case kKeyHome:
+        case kKeyEnd:
+        case kKeySpace:
+        case kKeyBackspace:
+        case kKeyTab:
+        case kKeyShiftTab:
+        case kKeyCtrlUp:
+        case kKeyCtrlDown:
+        case kKeyCtrlLeft:
+        case kKeyCtrlRight:
+        case kKeyCtrlPgUp:
+        case kKeyCtrlPgDn:
+        case kKeyCtrlHome:
+        case kKeyCtrlEnd:
+        case kKeySpeedSearch:
             return true;
         default:
             return false;
@@ -73,7 +89,9 @@ bool VolumeChanged() {
     return gTree.pdiCurrent && QueryVolume(gTree.pdiCurrent) == 1;
 }
 
-void RedrawCommandBar() { DrawCommandBar(gKeyboard.ModifierLatch, true); }
+void RedrawCommandBar() {
+    DrawCommandBar(gKeyboard.ModifierLatch, true);
+}
 
 // The statistics values of the current directory under the tree's own titles.
 void ShowTreeStatistics() {
@@ -154,8 +172,8 @@ KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
 KeyCode AfterFileWindow(KeyCode key, bool& quit, DirectoryLoopResult& result) {
     if (key == 'q' || key == kKeyAltQ) {
         quit = true;
-        result = key == kKeyAltQ ? DirectoryLoopResult::kQuitWithDirectory
-                                 : DirectoryLoopResult::kQuit;
+        result =
+            key == kKeyAltQ ? DirectoryLoopResult::kQuitWithDirectory : DirectoryLoopResult::kQuit;
         return 0;
     }
     if (key == '\\') return kKeyTreeSpecFromFiles;
@@ -276,7 +294,9 @@ KeyCode QuitKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
 
 }  // namespace
 
-void SetOpenFileWindowHook(OpenFileWindowHook hook) { gOpenFileWindow = hook; }
+void SetOpenFileWindowHook(OpenFileWindowHook hook) {
+    gOpenFileWindow = hook;
+}
 
 void InstallDirectoryLoopHooks() {
     gFileLoop.hooks.logPrompt = LogPrompt;
@@ -456,8 +476,8 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         }
         case kKeyAltF:
             // The file display format cycles 3, 2, 1, 0 and round.
-            gSettings.fileDisplay =
-                static_cast<uint16_t>((gSettings.fileDisplay + kDisplayFormatCount - 1) % kDisplayFormatCount);
+            gSettings.fileDisplay = static_cast<uint16_t>(
+                (gSettings.fileDisplay + kDisplayFormatCount - 1) % kDisplayFormatCount);
             if (gTree.psiCurrent && gTree.psiCurrent->filesRead) DrawDirFiles();
             return 0;
         case kKeyAltS:

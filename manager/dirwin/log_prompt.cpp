@@ -32,7 +32,9 @@ std::string LoggedLetters() {
     return letters;
 }
 
-void Hot(int row, int col, std::string_view text) { WriteText(row, col, text, gColours.hotColour); }
+void Hot(int row, int col, std::string_view text) {
+    WriteText(row, col, text, gColours.hotColour);
+}
 
 void DrawHelpCancelHint() {
     DrawHintLine(kHintHelpCancel);
@@ -44,7 +46,9 @@ void WriteDriveLetters(int row, int column, bool spaced, const std::string& lett
         Hot(row, column + static_cast<int>(spaced ? 2 * i : i), std::string(1, letters[i]));
 }
 
-std::string PresentLetters() { return std::string(gProcess.driveLetters.begin(), gProcess.driveLetters.end()); }
+std::string PresentLetters() {
+    return std::string(gProcess.driveLetters.begin(), gProcess.driveLetters.end());
+}
 
 void RefreshDriveLetters() {
     gProcess.driveLetters.clear();
@@ -53,7 +57,9 @@ void RefreshDriveLetters() {
         if (map & (1u << i)) gProcess.driveLetters.push_back(static_cast<char>('A' + i));
 }
 
-bool IsLetterKey(KeyCode key) { return key > 0 && key < 256 && std::isalpha(key); }
+bool IsLetterKey(KeyCode key) {
+    return key > 0 && key < 256 && std::isalpha(key);
+}
 
 // Logs every present drive the class takes: 0 when the series completed, 3 when stopped.
 int LogDrivesOfClass(bool relog, bool releaseOthers, bool quiet) {
@@ -82,7 +88,8 @@ bool DriveClassTakes(int driveClass, int queryResult) {
         case kDriveClassLocal:
             return queryResult != kDriveRemote;
         case kDriveClassLocalFixed:
-            return queryResult != kDriveRemovable && queryResult != kDriveRemote && queryResult != 5;
+            return queryResult != kDriveRemovable && queryResult != kDriveRemote &&
+                   queryResult != 5;
         case kDriveClassAllFixed:
             return queryResult != kDriveRemovable && queryResult != 5;
         case kDriveClassNetwork:
@@ -124,7 +131,8 @@ int LogPrompt(bool relog, bool releaseOthers, bool quiet) {
     for (;;) {
         WriteText(gScreen.barRow2, 69, kMethodTexts[gLogMethod() % 3], gColours.hotColour);
         if (!switchMode)
-            WriteText(gScreen.barRow2, 34, kClassTexts[gDrivePrompt.driveClass], gColours.hotColour);
+            WriteText(gScreen.barRow2, 34, kClassTexts[gDrivePrompt.driveClass],
+                      gColours.hotColour);
         KeyCode key;
         if (previous == kKeyUp) {
             key = static_cast<unsigned char>(PickDriveFromList());
@@ -195,7 +203,8 @@ int AskLogOption() {
     WriteText(gScreen.barRow1, 0,
               "LOG options:  Branch  Disk drive  One level  Refresh directory  Tree only",
               gColours.framesColour);
-    for (int column : {14, 22, 34, 45, 64}) RecolourCells(gScreen.barRow1, column, gColours.hotColour, 1);
+    for (int column : {14, 22, 34, 45, 64})
+        RecolourCells(gScreen.barRow1, column, gColours.hotColour, 1);
     WriteText(gScreen.barRow3, 63, "help      cancel", gColours.framesColour);
     WriteText(gScreen.barRow3, 60, "F1", gColours.inactiveColour);
     Hot(gScreen.barRow3, 69, "Esc");
@@ -248,7 +257,8 @@ int ShowAvailableSpace() {
             gKeyboard.barContext = savedContext;
             return 0;
         }
-        if (key > 0 && key < 256 && PresentLetters().find(static_cast<char>(key)) != std::string::npos) {
+        if (key > 0 && key < 256 &&
+            PresentLetters().find(static_cast<char>(key)) != std::string::npos) {
             letter = static_cast<char>(key);
             break;
         }

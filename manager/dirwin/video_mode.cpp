@@ -4,9 +4,9 @@
 
 #include "core/tree.h"
 #include "manager/dirwin/directory_loop.h"
+#include "manager/dirwin/stats_panel.h"
 #include "manager/filewin/file_list_settings.h"
 #include "manager/filewin/filespec_prompt.h"
-#include "manager/dirwin/stats_panel.h"
 #include "manager/startup/apply_settings.h"
 #include "manager/startup/config_program.h"
 #include "manager/startup/process_globals.h"

@@ -12,8 +12,8 @@ struct ClockThreadState {
     std::condition_variable changed;
     std::thread thread;
     int mode = kClockThreadStop;
-    bool running = false;    // the thread exists
-    bool parked = false;     // the thread acknowledged a suspension
+    bool running = false;  // the thread exists
+    bool parked = false;   // the thread acknowledged a suspension
     ClockHooks hooks;
 };
 

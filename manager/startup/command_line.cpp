@@ -100,7 +100,8 @@ CommandLineFlags ReadCommandLine(const std::vector<std::string>& words) {
                 spec = UpperCased(word);
                 haveFileSpec = true;
             } else {
-                spec += "," + UpperCased(word);
+                spec += ',';
+                spec += UpperCased(word);
             }
             gProcess.fileSpec[1] = spec;
             continue;

@@ -2,4 +2,6 @@
 
 ProcessGlobals gProcess;
 
-void ResetProcessGlobals() { gProcess = ProcessGlobals(); }
+void ResetProcessGlobals() {
+    gProcess = ProcessGlobals();
+}

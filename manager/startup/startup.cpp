@@ -29,9 +29,9 @@
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
-#include "screen/scroll_marks.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
+#include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
@@ -99,7 +99,8 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     TempDirResult temp = TempDirFromEnvironment();
     gProcess.tempDir = temp.tempDir;
     if (temp.warn) {
-        std::printf("\nPlease setup a TMP or TEMP environment variable in order to use archiving\n");
+        std::printf(
+            "\nPlease setup a TMP or TEMP environment variable in order to use archiving\n");
         std::printf("\nSee VPK.DOC for more information...press [Enter] to continue]\n");
         WaitForEnter();
     }

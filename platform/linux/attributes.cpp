@@ -11,10 +11,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <climits>
 #include <ctime>
 
 #include "platform/linux/fs_internal.h"
@@ -73,8 +73,9 @@ PackedDateTime PackLocalTime(int64_t unixSeconds) {
     int year, month, day;
     CivilFromDays(days, year, month, day);
     if (year < 1980) return {static_cast<uint16_t>(1 | 1 << 5), 0};
-    if (year > 2107) return {static_cast<uint16_t>(31 | 12 << 5 | 127 << 9),
-                             static_cast<uint16_t>(29 | 59 << 5 | 23 << 11)};
+    if (year > 2107)
+        return {static_cast<uint16_t>(31 | 12 << 5 | 127 << 9),
+                static_cast<uint16_t>(29 | 59 << 5 | 23 << 11)};
     PackedDateTime out;
     out.date = static_cast<uint16_t>(day | month << 5 | (year - 1980) << 9);
     int hours = static_cast<int>(secs / 3600), minutes = static_cast<int>(secs / 60 % 60);
@@ -150,8 +151,7 @@ ssize_t GetStoredText(int dirFd, const std::string& hostPath, std::string_view n
     return lgetxattr(hostPath.c_str(), kAttributeXattr, text, size);
 }
 
-bool ReadStoredBits(int dirFd, const std::string& hostPath, std::string_view name,
-                    uint16_t& bits) {
+bool ReadStoredBits(int dirFd, const std::string& hostPath, std::string_view name, uint16_t& bits) {
     char text[16];
     ssize_t n = GetStoredText(dirFd, hostPath, name, text, sizeof text - 1);
     if (n <= 0) return false;
@@ -202,7 +202,9 @@ void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
 
 namespace {
 
-std::string LastName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+std::string LastName(const std::string& host) {
+    return host.substr(host.rfind('/') + 1);
+}
 
 bool IsOnFat(const std::string& host) {
     struct statfs sfs;

@@ -20,7 +20,9 @@ FsState gFs;
 
 namespace {
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 // Lexical clean-up of an absolute host path: no "//", ".", ".." or trailing "/".
 std::string NormalizeHost(std::string_view path) {
@@ -47,11 +49,12 @@ std::string NormalizeHost(std::string_view path) {
 
 bool IsPseudoFileSystem(const std::string& type) {
     static const std::set<std::string> kPseudo = {
-        "proc",      "sysfs",     "tmpfs",     "devtmpfs",   "devpts",     "cgroup",
-        "cgroup2",   "mqueue",    "securityfs", "debugfs",   "tracefs",    "pstore",
-        "bpf",       "autofs",    "hugetlbfs", "fusectl",    "configfs",   "binfmt_misc",
-        "rpc_pipefs", "nsfs",     "efivarfs",  "squashfs",   "ramfs",      "overlay",
-        "fuse.gvfsd-fuse", "fuse.portal", "selinuxfs", "nfsd"};
+        "proc",        "sysfs",     "tmpfs",       "devtmpfs",   "devpts",
+        "cgroup",      "cgroup2",   "mqueue",      "securityfs", "debugfs",
+        "tracefs",     "pstore",    "bpf",         "autofs",     "hugetlbfs",
+        "fusectl",     "configfs",  "binfmt_misc", "rpc_pipefs", "nsfs",
+        "efivarfs",    "squashfs",  "ramfs",       "overlay",    "fuse.gvfsd-fuse",
+        "fuse.portal", "selinuxfs", "nfsd"};
     return kPseudo.count(type) != 0;
 }
 
@@ -72,8 +75,8 @@ std::vector<std::string> RealMountPoints() {
         std::string decoded;
         for (size_t i = 0; i < mountPoint.size(); ++i) {
             if (mountPoint[i] == '\\' && i + 3 < mountPoint.size()) {
-                decoded += static_cast<char>(std::strtol(mountPoint.substr(i + 1, 3).c_str(),
-                                                         nullptr, 8));
+                decoded +=
+                    static_cast<char>(std::strtol(mountPoint.substr(i + 1, 3).c_str(), nullptr, 8));
                 i += 3;
             } else {
                 decoded += mountPoint[i];
@@ -198,7 +201,9 @@ void InitDriveTable() {
     SetDriveTable(variable && *variable ? ParseDriveVariable(variable) : DefaultDrives());
 }
 
-const std::vector<DriveMapping>& DriveTable() { return gFs.drives; }
+const std::vector<DriveMapping>& DriveTable() {
+    return gFs.drives;
+}
 
 const DriveMapping* FindDriveMapping(char letter) {
     letter = UpperAscii(letter);
@@ -213,7 +218,9 @@ uint32_t QueryDriveMap() {
     return map;
 }
 
-char QueryCurrentDisk() { return gFs.defaultDrive; }
+char QueryCurrentDisk() {
+    return gFs.defaultDrive;
+}
 
 ErrorCode SetDefaultDisk(char letter) {
     if (!FindDriveMapping(letter)) return kErrInvalidDrive;
@@ -225,7 +232,8 @@ ErrorCode SetCurrentDir(std::string_view path) {
     std::string full;
     if (ErrorCode rc = FullDrivePath(path, full)) return rc;
     FileStatus st;
-    if (ErrorCode rc = QueryPathInfo(full, st)) return rc == kErrFileNotFound ? kErrPathNotFound : rc;
+    if (ErrorCode rc = QueryPathInfo(full, st))
+        return rc == kErrFileNotFound ? kErrPathNotFound : rc;
     if (!(st.attributes & kAttrDirectory)) return kErrPathNotFound;
     gFs.currentDir[full[0] - 'A'] = full.size() > 3 ? full.substr(3) : "";
     return kNoError;

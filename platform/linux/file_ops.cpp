@@ -17,7 +17,7 @@
 namespace {
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     ~Fd() {
         if (fd_ >= 0) close(fd_);
@@ -31,7 +31,7 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
@@ -117,8 +117,7 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
         return HostError(errno, targetHost);
     } else {
         struct stat pst;
-        if (stat(targetParent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode))
-            return kErrPathNotFound;
+        if (stat(targetParent.c_str(), &pst) != 0 || !S_ISDIR(pst.st_mode)) return kErrPathNotFound;
     }
 
     std::string tempPath;

@@ -38,7 +38,9 @@ FindHandle::~FindHandle() = default;
 
 namespace {
 
-bool NeedsStatusOnlyForDirectories(uint16_t mask) { return (mask >> 8) & kAttrDirectory; }
+bool NeedsStatusOnlyForDirectories(uint16_t mask) {
+    return (mask >> 8) & kAttrDirectory;
+}
 
 // Advances to the next entry that passes the pattern and the mask.
 ErrorCode NextEntry(FindHandle::Impl& h, FindEntry& entry) {
@@ -88,7 +90,7 @@ ErrorCode FindFirst(std::string_view pattern, uint16_t attributeMask, FindHandle
     FindClose(handle);
     // The directory part keeps its separator or drive colon; the rest is the pattern.
     size_t separator = pattern.find_last_of("\\/");
-    size_t dirLength = separator != std::string_view::npos            ? separator + 1
+    size_t dirLength = separator != std::string_view::npos        ? separator + 1
                        : pattern.size() >= 2 && pattern[1] == ':' ? 2
                                                                   : 0;
     std::string_view dirPart = pattern.substr(0, dirLength);
@@ -119,4 +121,6 @@ ErrorCode FindNext(FindHandle& handle, FindEntry& entry) {
     return NextEntry(*handle.impl, entry);
 }
 
-void FindClose(FindHandle& handle) { handle.impl.reset(); }
+void FindClose(FindHandle& handle) {
+    handle.impl.reset();
+}

@@ -20,7 +20,7 @@ extern FsState gFs;
 // A drive-form path taken apart: the drive's mapping and the components below its root.
 struct ResolvedPath {
     const DriveMapping* drive = nullptr;
-    std::string host;        // host path, case-resolved where entries exist
+    std::string host;         // host path, case-resolved where entries exist
     bool isHostForm = false;  // the caller gave a host path
 };
 
@@ -33,7 +33,8 @@ ErrorCode ResolveHostParent(std::string_view path, std::string& hostParent, std:
                             std::string& host);
 
 // Error of a failed call on host path `host`, telling 2 from 3 for ENOENT.
-ErrorCode HostError(int err, const std::string& host, ErrnoContext context = ErrnoContext::kGeneral);
+ErrorCode HostError(int err, const std::string& host,
+                    ErrnoContext context = ErrnoContext::kGeneral);
 
 // Attributes of an entry from its status, name and stored value.
 enum class AttributeStore { kExtendedAttribute, kFat, kNone };

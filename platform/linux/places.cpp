@@ -101,7 +101,8 @@ std::string FindProgramFile(std::string_view name) {
         std::string found = FileInDir(dir, name, caseBlind);
         if (found.empty() && bare.size() != name.size()) {
             std::string lower(bare);
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
             found = FileInDir(dir, lower, caseBlind);
         }
         if (!found.empty()) return found;

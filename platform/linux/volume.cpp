@@ -55,10 +55,9 @@ bool FindMount(const std::string& host, MountRecord& out) {
 }
 
 bool IsRemoteType(const std::string& type) {
-    static const std::set<std::string> kRemote = {"nfs",  "nfs4",      "cifs", "smb3",
-                                                  "smbfs", "9p",       "ceph", "glusterfs",
-                                                  "afs",  "fuse.sshfs", "fuse.rclone",
-                                                  "fuse.s3fs", "davfs", "fuse.davfs2"};
+    static const std::set<std::string> kRemote = {
+        "nfs",       "nfs4", "cifs",       "smb3",        "smbfs",     "9p",    "ceph",
+        "glusterfs", "afs",  "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "davfs", "fuse.davfs2"};
     return kRemote.count(type) != 0;
 }
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class TempDrives {
-public:
+  public:
     // One directory per letter ("CD" gives C: and D:), each its own drive.
     explicit TempDrives(std::string_view letters = "C");
     ~TempDrives();
@@ -21,6 +21,6 @@ public:
     bool Exists(char letter, std::string_view relative) const;
     std::string ReadFile(char letter, std::string_view relative) const;
 
-private:
+  private:
     std::string root_;
 };

@@ -30,7 +30,7 @@ struct SessionStep {
 };
 
 class VpkSessionTest : public ::testing::Test {
-protected:
+  protected:
     TempDrives drives{"CD"};
     std::string home = drives.Root() + "/home";
     VirtualTerminal* vt = nullptr;

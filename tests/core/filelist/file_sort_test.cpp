@@ -141,9 +141,9 @@ TEST_F(SortTest, KeyedSortAgreesWithTheComparison) {
     SortAndThreadTree(d.root());
     for (SubdirInfo* dir : dirs) {
         for (int k = 0; k < 120; ++k) {
-            std::string name =
-                std::string(stems[random() % std::size(stems)]) + exts[random() % std::size(exts)];
-            if (name.empty()) name = "e";
+            std::string name = stems[random() % std::size(stems)];
+            name += exts[random() % std::size(exts)];
+            if (name.empty()) name.assign(1, 'e');
             Add(dir, name, random() % 3, RecordDate(1999 + static_cast<int>(random() % 3), 1, 1),
                 static_cast<uint16_t>(random() % 2));
         }

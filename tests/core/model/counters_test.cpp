@@ -80,7 +80,9 @@ TEST(Counters, ReleaseFilesOfABranchKeepsDirectories) {
     EXPECT_EQ(a->firstChild, b);
 }
 
-bool MatchBigInPaneOne(const FileEntry& e, int pane) { return pane == 0 || e.size > 10; }
+bool MatchBigInPaneOne(const FileEntry& e, int pane) {
+    return pane == 0 || e.size > 10;
+}
 
 TEST(Counters, RecountMatchesPerPaneSpecification) {
     HandDisk d;

@@ -16,8 +16,7 @@ TEST(TreeRules, WalkOrderSortsWithoutCaseAndKeepsEqualNames) {
     ExpectTreeRules(&d.disk);
     EXPECT_EQ(TreeOrder(&d.disk),
               (std::vector<std::string>{"C:\\", "C:\\ALPHA", "C:\\Src", "C:\\Src\\A",
-                                        "C:\\Src\\A\\deep", "C:\\Src\\b", "C:\\src",
-                                        "C:\\zeta"}));
+                                        "C:\\Src\\A\\deep", "C:\\Src\\b", "C:\\src", "C:\\zeta"}));
 }
 
 TEST(TreeRules, AddAndRemoveKeepEveryNodeOnce) {
@@ -40,8 +39,7 @@ TEST(TreeRules, AddAndRemoveKeepEveryNodeOnce) {
     SubdirInfo* m1 = m->firstChild->nextSibling;
     RemoveDirectoryNode(m1);
     ExpectTreeRules(&d.disk);
-    EXPECT_EQ(TreeOrder(&d.disk),
-              (std::vector<std::string>{"C:\\", "C:\\m", "C:\\m\\a", "C:\\n"}));
+    EXPECT_EQ(TreeOrder(&d.disk), (std::vector<std::string>{"C:\\", "C:\\m", "C:\\m\\a", "C:\\n"}));
 }
 
 TEST(TreeRules, RenameSubtreeRewritesPathsAndNames) {

@@ -43,7 +43,7 @@ TEST(VpkProcess, UsageTextAndExitCodeTwoWithoutATerminal) {
               "       /VP  Logs the last Treespec in the history\n");
 }
 class VpkQuit : public ::testing::Test {
-protected:
+  protected:
     TempDrives drives{"CD"};
     std::string home = drives.Root() + "/home";
     std::string lastDir = drives.Root() + "/lastdir";
@@ -54,11 +54,12 @@ protected:
         std::vector<std::string> argv{BinPath("vpk")};
         argv.insert(argv.end(), args.begin(), args.end());
         std::string table = "C=" + drives.Host('C') + ";D=" + drives.Host('D');
-        ASSERT_TRUE(tmux.Start(argv, {{"VPK_DRIVES", table},
-                                      {"VPK_HOME", home},
-                                      {"VPK_LASTDIR_FILE", lastDir},
-                                      {"TMP", drives.Host('C')},
-                                      {"PATH", "/usr/bin:/bin"}},
+        ASSERT_TRUE(tmux.Start(argv,
+                               {{"VPK_DRIVES", table},
+                                {"VPK_HOME", home},
+                                {"VPK_LASTDIR_FILE", lastDir},
+                                {"TMP", drives.Host('C')},
+                                {"PATH", "/usr/bin:/bin"}},
                                "stty -a"));
     }
 };
@@ -84,8 +85,9 @@ TEST_F(VpkQuit, AltQCarriesTheDirectoryToTheShell) {
     tmux.SendKeys({"M-q"});
     ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();
     EXPECT_EQ(tmux.ExitCode(), 0);
-    EXPECT_EQ(ReadHostFile(home + "/VORPAK.CMD"),
-              "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nC:\r\nCD \\WORK\\SRC\r\n@ECHO ON\r\n");
+    EXPECT_EQ(
+        ReadHostFile(home + "/VORPAK.CMD"),
+        "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nC:\r\nCD \\WORK\\SRC\r\n@ECHO ON\r\n");
     EXPECT_EQ(ReadHostFile(lastDir), drives.Host('C', "WORK/SRC") + "\n");
 }
 

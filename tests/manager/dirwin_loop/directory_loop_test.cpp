@@ -11,7 +11,7 @@
 namespace {
 
 class DirectoryLoopTest : public VpkSessionTest {
-protected:
+  protected:
     void SetUp() override {
         VpkSessionTest::SetUp();
         drives.MakeFile('C', "WORK/SRC/main.c", "int main;");
@@ -28,88 +28,83 @@ bool Contains(const std::string& text, const std::string& part) {
 }
 
 TEST_F(DirectoryLoopTest, StartsInTheStartPathMovesLogsSwitchesAndQuits) {
-    int code = Run({"C:\\WORK\\SRC"},
-                   {{[](VirtualTerminal& t) {
-                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
-                         EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
-                         EXPECT_TRUE(Contains(t.RowText(4), "WORK")) << t.Dump();
-                     },
-                     {kKeyUp}},
-                    {[](VirtualTerminal& t) {
-                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK ")) << t.Dump();
-                     },
-                     {'l'}},
-                    {[](VirtualTerminal& t) {
-                         EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE (Logged drives: C)"))
-                             << t.Dump();
-                     },
-                     {'d'}},
-                    {[](VirtualTerminal& t) {
-                         EXPECT_TRUE(Contains(t.RowText(0), "D:\\")) << t.Dump();
-                         EXPECT_TRUE(Contains(t.RowText(3), "data")) << t.Dump();
-                         EXPECT_TRUE(Contains(t.RowText(24), "< > select")) << t.Dump();
-                     },
-                     {'<'}},
-                    {[](VirtualTerminal& t) {
-                         // Back on C: at the remembered directory.
-                         EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK ")) << t.Dump();
-                         EXPECT_EQ(gTree.diskCount, 2);
-                     },
-                     {'q'}}});
+    int code = Run(
+        {"C:\\WORK\\SRC"},
+        {{[](VirtualTerminal& t) {
+              EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
+              EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+              EXPECT_TRUE(Contains(t.RowText(4), "WORK")) << t.Dump();
+          },
+          {kKeyUp}},
+         {[](VirtualTerminal& t) { EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK ")) << t.Dump(); },
+          {'l'}},
+         {[](VirtualTerminal& t) {
+              EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE (Logged drives: C)")) << t.Dump();
+          },
+          {'d'}},
+         {[](VirtualTerminal& t) {
+              EXPECT_TRUE(Contains(t.RowText(0), "D:\\")) << t.Dump();
+              EXPECT_TRUE(Contains(t.RowText(3), "data")) << t.Dump();
+              EXPECT_TRUE(Contains(t.RowText(24), "< > select")) << t.Dump();
+          },
+          {'<'}},
+         {[](VirtualTerminal& t) {
+              // Back on C: at the remembered directory.
+              EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK ")) << t.Dump();
+              EXPECT_EQ(gTree.diskCount, 2);
+          },
+          {'q'}}});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Batch(), "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
 }
 
 TEST_F(DirectoryLoopTest, TwoDrivesOnTheCommandLineLogTheSecondFirstAndStartOnTheFirst) {
-    int code = Run({"C", "D"}, {{[](VirtualTerminal& t) {
-                                     EXPECT_TRUE(Contains(t.RowText(0), "C:\\")) << t.Dump();
-                                     EXPECT_NE(FindDisk('D'), nullptr);
-                                     EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'C');
-                                 },
-                                 {'>'}},
-                                {[](VirtualTerminal& t) {
-                                     EXPECT_TRUE(Contains(t.RowText(0), "D:\\")) << t.Dump();
-                                 },
-                                 {kKeyAltQ}}});
+    int code =
+        Run({"C", "D"},
+            {{[](VirtualTerminal& t) {
+                  EXPECT_TRUE(Contains(t.RowText(0), "C:\\")) << t.Dump();
+                  EXPECT_NE(FindDisk('D'), nullptr);
+                  EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'C');
+              },
+              {'>'}},
+             {[](VirtualTerminal& t) { EXPECT_TRUE(Contains(t.RowText(0), "D:\\")) << t.Dump(); },
+              {kKeyAltQ}}});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(Batch(),
               "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nD:\r\nCD \\\r\n@ECHO ON\r\n");
 }
 
 TEST_F(DirectoryLoopTest, BarsCycleWithF4AndTheLatchedModifierReachesTheNextKey) {
-    int code = Run({"C"}, {{nullptr, {kKeyF4}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 8), "CTRL DIR") << t.Dump();
-                            },
-                            {kKeyF4}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 7), "ALT DIR") << t.Dump();
-                            },
-                            {'r'}},  // the latched Alt makes this Alt+R: the release bar
-                           {[](VirtualTerminal& t) {
-                                EXPECT_TRUE(Contains(t.RowText(22), "RELEASE options:")) << t.Dump();
-                            },
-                            {kKeyEsc}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
-                            },
-                            {'q'}}});
+    int code = Run(
+        {"C"},
+        {{nullptr, {kKeyF4}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 8), "CTRL DIR") << t.Dump(); },
+          {kKeyF4}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 7), "ALT DIR") << t.Dump(); },
+          {'r'}},  // the latched Alt makes this Alt+R: the release bar
+         {[](VirtualTerminal& t) {
+              EXPECT_TRUE(Contains(t.RowText(22), "RELEASE options:")) << t.Dump();
+          },
+          {kKeyEsc}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump(); },
+          {'q'}}});
     EXPECT_EQ(code, 0);
 }
 
 TEST_F(DirectoryLoopTest, ReleasingTheOnlyDriveAsksForAnotherAndEscQuits) {
-    int code = Run({"C"}, {{nullptr, {kKeyAltR}},
-                           {nullptr, {'D'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_TRUE(Contains(t.RowText(22), "RELEASE DISK DRIVE FROM MEMORY"))
-                                    << t.Dump();
-                            },
-                            {'C'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(gTree.diskCount, 0);
-                                EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE")) << t.Dump();
-                            },
-                            {kKeyEsc}}});
+    int code =
+        Run({"C"}, {{nullptr, {kKeyAltR}},
+                    {nullptr, {'D'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(22), "RELEASE DISK DRIVE FROM MEMORY"))
+                             << t.Dump();
+                     },
+                     {'C'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(gTree.diskCount, 0);
+                         EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE")) << t.Dump();
+                     },
+                     {kKeyEsc}}});
     EXPECT_EQ(code, 0);
 }
 
@@ -118,9 +113,10 @@ TEST_F(DirectoryLoopTest, ConfigurationProgramSavingReloadsTheSettings) {
     SettingsRecord record = DefaultSettingsRecord();
     record.screenLines = 50;
     drives.MakeFile('C', "../saved.ini", RecordToBytes(record));
-    drives.MakeFile('C', "../home/vpk_cfg",
-                    "#!/bin/sh\ncp \"$(dirname \"$0\")/../saved.ini\" \"$(dirname \"$0\")/VORPAK.INI\"\n"
-                    "exit 13\n");
+    drives.MakeFile(
+        'C', "../home/vpk_cfg",
+        "#!/bin/sh\ncp \"$(dirname \"$0\")/../saved.ini\" \"$(dirname \"$0\")/VORPAK.INI\"\n"
+        "exit 13\n");
     chmod((home + "/vpk_cfg").c_str(), 0755);
     int code = Run({"C"}, {{nullptr, {kKeyAltF10}},
                            {[](VirtualTerminal& t) {
@@ -156,18 +152,19 @@ TEST_F(DirectoryLoopTest, ConfirmQuitAsksAndOnlyYOrQEnds) {
     SettingsRecord record = DefaultSettingsRecord();
     record.confirmQuit = 1;
     drives.MakeFile('C', "../home/VORPAK.INI", RecordToBytes(record));
-    int code = Run({"C"}, {{nullptr, {'q'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 4), "QUIT") << t.Dump();
-                                EXPECT_TRUE(Contains(t.RowText(23), "Are you sure you wish to exit?"));
-                            },
-                            {'x'}},
-                           {[](VirtualTerminal& t) {
-                                // Any other key: back to the tree, the bar restored.
-                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
-                            },
-                            {'q'}},
-                           {nullptr, {'y'}}});
+    int code =
+        Run({"C"}, {{nullptr, {'q'}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(t.RowText(22).substr(0, 4), "QUIT") << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(23), "Are you sure you wish to exit?"));
+                     },
+                     {'x'}},
+                    {[](VirtualTerminal& t) {
+                         // Any other key: back to the tree, the bar restored.
+                         EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                     },
+                     {'q'}},
+                    {nullptr, {'y'}}});
     EXPECT_EQ(code, 0);
 }
 

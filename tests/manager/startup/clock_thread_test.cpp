@@ -11,8 +11,12 @@ namespace {
 std::atomic<int> gClockDraws{0};
 std::atomic<int> gSpinnerDraws{0};
 
-void CountClock() { ++gClockDraws; }
-void CountSpinner() { ++gSpinnerDraws; }
+void CountClock() {
+    ++gClockDraws;
+}
+void CountSpinner() {
+    ++gSpinnerDraws;
+}
 
 // Waits (at most 5 s, for loaded machines) until the counter reaches `at least`.
 bool WaitFor(std::atomic<int>& counter, int atLeast) {

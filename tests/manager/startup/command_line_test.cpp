@@ -8,7 +8,8 @@
 namespace {
 
 TEST(CommandLine, HelpRequests) {
-    for (const char* word : {"/?", "/h", "/H", "/help", "?", "?x"}) EXPECT_TRUE(IsHelpRequest(word));
+    for (const char* word : {"/?", "/h", "/H", "/help", "?", "?x"})
+        EXPECT_TRUE(IsHelpRequest(word));
     for (const char* word : {"/2", "h", "", "C:\\?"}) EXPECT_FALSE(IsHelpRequest(word));
 }
 

@@ -10,8 +10,9 @@ namespace {
 
 TEST(ExitBatch, AltQCarriesTheDirectoryAndQDoesNot) {
     std::string dir = "C:\\WORK\\SRC";
-    EXPECT_EQ(ExitBatchText(&dir),
-              "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nC:\r\nCD \\WORK\\SRC\r\n@ECHO ON\r\n");
+    EXPECT_EQ(
+        ExitBatchText(&dir),
+        "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nC:\r\nCD \\WORK\\SRC\r\n@ECHO ON\r\n");
     std::string root = "D:\\";
     EXPECT_EQ(ExitBatchText(&root),
               "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nD:\r\nCD \\\r\n@ECHO ON\r\n");

@@ -9,7 +9,7 @@
 namespace {
 
 class FileOpsTest : public ::testing::Test {
-protected:
+  protected:
     TempDrives drives{"CD"};
 };
 

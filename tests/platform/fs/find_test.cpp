@@ -27,7 +27,7 @@ std::map<std::string, uint16_t> Listing(const std::string& pattern, uint16_t mas
 }
 
 class FindTest : public ::testing::Test {
-protected:
+  protected:
     TempDrives drives{"C"};
     void SetUp() override {
         drives.MakeFile('C', "dir/a.txt", "12345");

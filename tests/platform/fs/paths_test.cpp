@@ -110,11 +110,11 @@ struct WildCase {
 
 TEST(WildcardMatch, SystemMeaningOfStarAndDot) {
     const WildCase cases[] = {
-        {"*", "README", true},        {"*.*", "README", true},      {"*.*", "a.b.c", true},
-        {"*.C", "main.c", true},      {"*.C", "main.cpp", false},   {"*.c*", "main.cpp", true},
-        {"A?C", "abc", true},         {"A?C", "ac", false},         {"*.", "README", true},
-        {"*.", "a.txt", false},       {"READ*.*", "READ", true},    {"*Z", "abz", true},
-        {"x*y*z", "xAAyBBz", true},   {"x*y*z", "xAAyBB", false},   {"", "any", true},
+        {"*", "README", true},      {"*.*", "README", true},    {"*.*", "a.b.c", true},
+        {"*.C", "main.c", true},    {"*.C", "main.cpp", false}, {"*.c*", "main.cpp", true},
+        {"A?C", "abc", true},       {"A?C", "ac", false},       {"*.", "README", true},
+        {"*.", "a.txt", false},     {"READ*.*", "READ", true},  {"*Z", "abz", true},
+        {"x*y*z", "xAAyBBz", true}, {"x*y*z", "xAAyBB", false}, {"", "any", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(WildcardMatch(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
@@ -128,10 +128,14 @@ struct EditCase {
 
 TEST(EditName, TemplatesMakeNames) {
     const EditCase cases[] = {
-        {"A.TXT", "*.BAK", "A.BAK"},        {"README", "*.*", "README"},
-        {"a.b.txt", "*.*", "a.b.txt"},      {"a.b.txt", "*.old", "a.b.old"},
-        {"report.doc", "?????.*", "repor.doc"}, {"report.doc", "NEW*.*", "NEWort.doc"},
-        {"data.csv", "*", "data.csv"},      {"data.csv", "X.*", "X.csv"},
+        {"A.TXT", "*.BAK", "A.BAK"},
+        {"README", "*.*", "README"},
+        {"a.b.txt", "*.*", "a.b.txt"},
+        {"a.b.txt", "*.old", "a.b.old"},
+        {"report.doc", "?????.*", "repor.doc"},
+        {"report.doc", "NEW*.*", "NEWort.doc"},
+        {"data.csv", "*", "data.csv"},
+        {"data.csv", "X.*", "X.csv"},
         {"abc", "*.TXT", "abc.TXT"},
     };
     for (const auto& c : cases) {

@@ -18,6 +18,13 @@ std::string Name(int i) {
     return text;
 }
 
+// The name as a cell shows it, after the tag column.
+std::string CellName(int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, " F%03d", i);
+    return text;
+}
+
 // Every format at 25 and 50 lines, in the large and the small window, unsplit and in either
 // pane of the split screen, for a directory list and a global list: the window's place, the
 // entries that run down each column and the cells past the end.
@@ -76,22 +83,21 @@ TEST_F(FilePageTest, GeometryAndEntriesOfEveryFormat) {
                         for (int col = 0; col < s.columns; ++col) {
                             const int row = ps.topRow;
                             const int column = ps.firstTextColumn + col * s.step;
-                            const std::string shown = s.format == 0
-                                                          ? " " + Name(col * rows) + ".TXT"
-                                                          : " " + Name(col * rows) + "    ";
+                            std::string shown = CellName(col * rows);
+                            shown += s.format == 0 ? ".TXT" : "    ";
                             EXPECT_EQ(Screen(row, column, 9), shown) << where << " col " << col;
                             EXPECT_EQ(vt->AttrAt(row, column + 2), col == 0 ? kBar : normal)
                                 << where;
                         }
-                        EXPECT_EQ(PageCell(page - 1).substr(0, 5), " " + Name(page - 1)) << where;
+                        EXPECT_EQ(PageCell(page - 1).substr(0, 5), CellName(page - 1)) << where;
                         // The row below the window is not the window's.
-                        EXPECT_NE(Screen(ps.topRow + rows, ps.firstTextColumn, 5), " " + Name(rows))
+                        EXPECT_NE(Screen(ps.topRow + rows, ps.firstTextColumn, 5), CellName(rows))
                             << where;
                         // Scroll to the end: the cells past the last entry are blank.
                         BigNav(kKeyEnd, r, c);
                         EXPECT_EQ(ps.top, n - page) << where;
                         EXPECT_EQ(ps.cursor, n - 1) << where;
-                        EXPECT_EQ(PageCell(page - 1).substr(0, 5), " " + Name(n - 1)) << where;
+                        EXPECT_EQ(PageCell(page - 1).substr(0, 5), CellName(n - 1)) << where;
                         EXPECT_EQ(vt->AttrAt(ps.topRow + rows - 1,
                                              ps.firstTextColumn + (s.columns - 1) * s.step + 1),
                                   kBar)
