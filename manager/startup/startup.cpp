@@ -82,8 +82,6 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     LoadSettings();
     LoadColourRules();
     ApplySettings();
-    TakeFileListSettings();
-    TakeFilespecSettings();
     // Both panes start with every file; the configured log method is kept, since a start
     // path may switch to first-level logging for its own logging only.
     for (auto& spec : gProcess.fileSpec) spec = "*.*";
@@ -113,6 +111,8 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     SetCursorShape(kCursorHidden);
     OpenKeyboard();
     LoadHistory();
+    // The file list and filespec settings (the filespec's TODAY comes from the terminal).
+    TakeFileListSettings();
     // /VP: the newest tree specification is logged too.
     if (flags.logLastTreeSpec) {
         if (auto spec = NewestHistory(kHistoryTreeSpec)) gProcess.startPaths.push_back(*spec);

@@ -110,4 +110,24 @@ TEST_F(VpkQuit, BarsCycleAndASecondDriveIsLogged) {
     EXPECT_EQ(tmux.ExitCode(), 0);
 }
 
+TEST(VpkStart, TheTemporaryAreaWarningIsReadableBeforeTheScreenOpens) {
+    TempDrives drives("C");
+    TmuxSession tmux(80, 25);
+    std::string home = drives.Root() + "/home";
+    // No temporary area at all, and /tmp under no drive: the warning and a wait for Enter.
+    ASSERT_TRUE(tmux.Start({"env", "-u", "TMP", "-u", "TEMP", "-u", "TMPDIR", BinPath("vpk"), "C"},
+                           {{"VPK_DRIVES", "C=" + drives.Host('C')}, {"VPK_HOME", home}}));
+    ASSERT_TRUE(tmux.WaitForText("See VPK.DOC for more information...press [Enter] to continue]",
+                                 8000))
+        << tmux.CaptureText();
+    EXPECT_NE(tmux.CaptureText().find(
+                  "Please setup a TMP or TEMP environment variable in order to use archiving"),
+              std::string::npos);
+    tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(tmux.WaitForText("DIR       Avail", 8000)) << tmux.CaptureText();
+    tmux.SendKeys({"q"});
+    ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();
+    EXPECT_EQ(tmux.ExitCode(), 0);
+}
+
 }  // namespace
