@@ -92,6 +92,8 @@ class ZipReader : public ArchiveReader {
   private:
     int ReadCentral(ArchiveMember& member);
     int ReadLocal(ArchiveMember& member);
+    int ReadNameAndExtra(uint64_t offset, uint16_t nameLength, uint16_t extraLength,
+                         uint32_t size32, uint32_t packed32, ArchiveMember& member);
     bool FindEndRecord();
     bool centralMode_ = false;
     uint64_t position_ = 0;

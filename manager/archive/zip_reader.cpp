@@ -96,6 +96,21 @@ int ZipReader::ReadNext(ArchiveMember& member) {
     return centralMode_ ? ReadCentral(member) : ReadLocal(member);
 }
 
+// The name after a header at `offset`, and the 64-bit sizes from the extra field when the
+// header's 32-bit ones say they are there.
+int ZipReader::ReadNameAndExtra(uint64_t offset, uint16_t nameLength, uint16_t extraLength,
+                                uint32_t size32, uint32_t packed32, ArchiveMember& member) {
+    member.name.resize(nameLength);
+    if (ReadExact(offset, member.name.data(), nameLength) != kMemberRead) return kMemberReadError;
+    if (size32 == kZip64Mark32 || packed32 == kZip64Mark32) {
+        std::vector<unsigned char> extra(extraLength);
+        if (ReadExact(offset + nameLength, extra.data(), extra.size()) != kMemberRead)
+            return kMemberReadError;
+        ApplyZip64Extra(extra, size32, packed32, member);
+    }
+    return kMemberRead;
+}
+
 int ZipReader::ReadCentral(ArchiveMember& member) {
     unsigned char h[kCentralHeaderSize];
     size_t done = 0;
@@ -118,17 +133,10 @@ int ZipReader::ReadCentral(ArchiveMember& member) {
     uint16_t commentLength = LoadLe16(h + 32);
     member.attributes = LoadLe32(h + 38) & 0x3F;
     if (flags & kFlagEncrypted) member.attributes |= kMemberEncrypted;
-    member.name.resize(nameLength);
-    if (ReadExact(position_ + sizeof h, member.name.data(), nameLength) != kMemberRead) {
-        return kMemberReadError;
-    }
-    if (size32 == kZip64Mark32 || packed32 == kZip64Mark32) {
-        std::vector<unsigned char> extra(extraLength);
-        if (ReadExact(position_ + sizeof h + nameLength, extra.data(), extra.size()) !=
-            kMemberRead) {
-            return kMemberReadError;
-        }
-        ApplyZip64Extra(extra, size32, packed32, member);
+    if (int rc = ReadNameAndExtra(position_ + sizeof h, nameLength, extraLength, size32, packed32,
+                                  member);
+        rc != kMemberRead) {
+        return rc;
     }
     position_ += sizeof h + nameLength + extraLength + commentLength;
     return kMemberRead;
@@ -152,17 +160,10 @@ int ZipReader::ReadLocal(ArchiveMember& member) {
     uint16_t nameLength = LoadLe16(h + 26);
     uint16_t extraLength = LoadLe16(h + 28);
     if (flags & kFlagEncrypted) member.attributes |= kMemberEncrypted;
-    member.name.resize(nameLength);
-    if (ReadExact(position_ + sizeof h, member.name.data(), nameLength) != kMemberRead) {
-        return kMemberReadError;
-    }
-    if (size32 == kZip64Mark32 || packed32 == kZip64Mark32) {
-        std::vector<unsigned char> extra(extraLength);
-        if (ReadExact(position_ + sizeof h + nameLength, extra.data(), extra.size()) !=
-            kMemberRead) {
-            return kMemberReadError;
-        }
-        ApplyZip64Extra(extra, size32, packed32, member);
+    if (int rc = ReadNameAndExtra(position_ + sizeof h, nameLength, extraLength, size32, packed32,
+                                  member);
+        rc != kMemberRead) {
+        return rc;
     }
     uint64_t next = position_ + sizeof h + nameLength + extraLength;
     if (member.compressedSize > FileSize() - std::min(next, FileSize())) {

@@ -13,31 +13,20 @@
 #include "config/config_pages.h"
 #include "platform/virtual_terminal.h"
 #include "screen/screen.h"
+#include "support/settings_files.h"
 #include "support/temp_drive.h"
 
 class ConfigScreenTest : public ::testing::Test {
   public:
     void SetUp() override {
-        for (const char* variable : {"VPK_HOME", "PATH", "DPATH", "XPATH"}) {
-            const char* value = std::getenv(variable);
-            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("VPK_HOME", drives_.Host('C', "home").c_str(), 1);
-        setenv("PATH", drives_.Host('C', "path").c_str(), 1);
-        unsetenv("DPATH");
-        unsetenv("XPATH");
+        searchPath_.emplace(drives_);
         vt_ = &InstallVirtualTerminal(25);
         ResetScreenState();
         InitScreen(25);
         ResetConfigState();
     }
     void TearDown() override {
-        for (const auto& [variable, value] : saved_) {
-            if (value)
-                setenv(variable.c_str(), value->c_str(), 1);
-            else
-                unsetenv(variable.c_str());
-        }
+        searchPath_.reset();
     }
 
     // Runs the program from reading the settings file to its end; the keys must be queued.
@@ -50,5 +39,5 @@ class ConfigScreenTest : public ::testing::Test {
 
     TempDrives drives_{"C"};
     VirtualTerminal* vt_ = nullptr;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<SettingsSearchPath> searchPath_;
 };

@@ -9,18 +9,7 @@
 namespace {
 
 // The default record as the test expects it on disk, built byte by byte.
-std::string DefaultFileImage() {
-    std::string bytes(278, '\0');
-    bytes.replace(0, 2, "VP");
-    bytes[2] = 6;
-    bytes[4] = 25;
-    bytes[10] = static_cast<char>(0xB0);
-    const char colours[] = {0x1E, 0x1B, 0x70, ',', 0x1A, 0x18, 0x1F, 0x1F};
-    bytes.replace(32, sizeof colours, colours, sizeof colours);
-    bytes.replace(119, 5, "E.EXE");
-    bytes[271] = 3;
-    return bytes;
-}
+std::string DefaultFileImage() { return DefaultSettingsFileImage(); }
 
 // Characters of a UTF-8 text.
 int CharCount(const std::string& utf8) {

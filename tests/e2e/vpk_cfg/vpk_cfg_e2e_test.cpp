@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/settings_files.h"
 #include "support/tmux_session.h"
 
 namespace {
@@ -35,18 +36,7 @@ class VpkCfgEndToEnd : public ::testing::Test {
 };
 
 // The default record with the changes of a test, built byte by byte.
-std::string DefaultFileImage() {
-    std::string bytes(278, '\0');
-    bytes.replace(0, 2, "VP");
-    bytes[2] = 6;
-    bytes[4] = 25;
-    bytes[10] = static_cast<char>(0xB0);
-    const char colours[] = {0x1E, 0x1B, 0x70, ',', 0x1A, 0x18, 0x1F, 0x1F};
-    bytes.replace(32, sizeof colours, colours, sizeof colours);
-    bytes.replace(119, 5, "E.EXE");
-    bytes[271] = 3;
-    return bytes;
-}
+std::string DefaultFileImage() { return DefaultSettingsFileImage(); }
 
 TEST_F(VpkCfgEndToEnd, TwoChangesAndEnterSave) {
     EXPECT_TRUE(tmux_.WaitForText("25 Lines (25/34/43/50/60)")) << tmux_.CaptureText();

@@ -10,6 +10,7 @@
 
 #include "platform/file.h"
 #include "settings/colour_scheme.h"
+#include "support/settings_files.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -120,26 +121,14 @@ struct LoadCase {
 class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {
   protected:
     void SetUp() override {
-        for (const char* variable : {"VPK_HOME", "PATH", "DPATH", "XPATH"}) {
-            const char* value = std::getenv(variable);
-            saved_.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        setenv("VPK_HOME", drives_.Host('C', "home").c_str(), 1);
-        setenv("PATH", drives_.Host('C', "path").c_str(), 1);
-        unsetenv("DPATH");
-        unsetenv("XPATH");
+        searchPath_.emplace(drives_);
     }
     void TearDown() override {
-        for (const auto& [variable, value] : saved_) {
-            if (value)
-                setenv(variable.c_str(), value->c_str(), 1);
-            else
-                unsetenv(variable.c_str());
-        }
+        searchPath_.reset();
         ResetSettings();
     }
     TempDrives drives_{"C"};
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    std::optional<SettingsSearchPath> searchPath_;
 };
 
 TEST_P(LoadSettingsTest, GivesTheValuesTheFileManagerUses) {
