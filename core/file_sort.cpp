@@ -45,7 +45,6 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : 1;
 }
 
-
 template <typename T>
 int Order(T a, T b) {
     return a < b ? -1 : (b < a ? 1 : 0);
@@ -342,8 +341,8 @@ class SortKeys {
         return Number(out, DateTimeOrderKey(e.date, e.time), 5);
     }
 
-    static uint8_t* Encode(uint8_t* o, int criterion, const FileEntry& e, const RecordNameParts& parts,
-                           Ranks ranks, bool pathFirst) {
+    static uint8_t* Encode(uint8_t* o, int criterion, const FileEntry& e,
+                           const RecordNameParts& parts, Ranks ranks, bool pathFirst) {
         if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return o;
         if (criterion == kSortCriterionUnsorted) {
             o = Number(o, ranks.path, 4);

@@ -83,7 +83,8 @@ Settings SettingsFromFile(const std::string* bytes) {
     if (settings.signatureValid) {
         settings.screenLines =
             IsScreenLineCount(record.screenLines) ? record.screenLines : kDefaultScreenLines;
-        settings.logMethod = InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
+        settings.logMethod =
+            InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
         settings.dateFormat = InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, 1);
         settings.yearWidening =
             settings.dateFormat > kDateFormatLastShortYear ? kFourDigitYearWidening : 0;
@@ -166,7 +167,8 @@ SettingsRecord ConfigRecordFromFile(const std::string* bytes) {
     record.tagsColour = TagColourOrDefault(record.tagsColour);
     record.globalTagsColour = TagColourOrDefault(record.globalTagsColour);
     if (!IsScreenLineCount(record.screenLines)) record.screenLines = kDefaultScreenLines;
-    record.logMethod = InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
+    record.logMethod =
+        InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
     record.dateFormat = InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, 0);
     if (record.scrollBarChar != kScrollBarShaded) record.scrollBarChar = kScrollBarLine;
     record.pruneConfirmation =

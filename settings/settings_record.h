@@ -197,7 +197,7 @@ struct Settings {
     bool signatureValid = false;  // ... and it began with "VP"
 
     uint16_t screenLines = kDefaultScreenLines;  // before the /2../6 switches are applied
-    uint16_t logMethod = kSettingsLogRootOnly;           // before /L1 /LT /LF
+    uint16_t logMethod = kSettingsLogRootOnly;   // before /L1 /LT /LF
     uint16_t dateFormat = 1;                     // mm-dd-yy
     int yearWidening = 0;  // kFourDigitYearWidening for the yyyy formats, else 0
     std::array<uint8_t, 4> scrollBarChars = kScrollBarCharsShaded;

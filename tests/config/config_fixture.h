@@ -25,9 +25,7 @@ class ConfigScreenTest : public ::testing::Test {
         InitScreen(25);
         ResetConfigState();
     }
-    void TearDown() override {
-        searchPath_.reset();
-    }
+    void TearDown() override { searchPath_.reset(); }
 
     // Runs the program from reading the settings file to its end; the keys must be queued.
     int Run() { return RunConfigProgram(); }

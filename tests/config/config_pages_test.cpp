@@ -9,7 +9,9 @@
 namespace {
 
 // The default record as the test expects it on disk, built byte by byte.
-std::string DefaultFileImage() { return DefaultSettingsFileImage(); }
+std::string DefaultFileImage() {
+    return DefaultSettingsFileImage();
+}
 
 // Characters of a UTF-8 text.
 int CharCount(const std::string& utf8) {

@@ -28,7 +28,7 @@ inline std::string DefaultSettingsFileImage() {
 // VPK_HOME and PATH point at C:\home and C:\path of the drives, DPATH and XPATH are unset;
 // the old values come back when the object goes.
 class SettingsSearchPath {
-public:
+  public:
     explicit SettingsSearchPath(const TempDrives& drives) {
         for (const char* variable : {"VPK_HOME", "PATH", "DPATH", "XPATH"}) {
             const char* value = std::getenv(variable);
@@ -51,6 +51,6 @@ public:
     SettingsSearchPath(const SettingsSearchPath&) = delete;
     SettingsSearchPath& operator=(const SettingsSearchPath&) = delete;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };

@@ -117,8 +117,8 @@ TEST(VpkStart, TheTemporaryAreaWarningIsReadableBeforeTheScreenOpens) {
     // No temporary area at all, and /tmp under no drive: the warning and a wait for Enter.
     ASSERT_TRUE(tmux.Start({"env", "-u", "TMP", "-u", "TEMP", "-u", "TMPDIR", BinPath("vpk"), "C"},
                            {{"VPK_DRIVES", "C=" + drives.Host('C')}, {"VPK_HOME", home}}));
-    ASSERT_TRUE(tmux.WaitForText("See VPK.DOC for more information...press [Enter] to continue]",
-                                 8000))
+    ASSERT_TRUE(
+        tmux.WaitForText("See VPK.DOC for more information...press [Enter] to continue]", 8000))
         << tmux.CaptureText();
     EXPECT_NE(tmux.CaptureText().find(
                   "Please setup a TMP or TEMP environment variable in order to use archiving"),

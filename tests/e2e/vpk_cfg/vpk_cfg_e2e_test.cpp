@@ -36,7 +36,9 @@ class VpkCfgEndToEnd : public ::testing::Test {
 };
 
 // The default record with the changes of a test, built byte by byte.
-std::string DefaultFileImage() { return DefaultSettingsFileImage(); }
+std::string DefaultFileImage() {
+    return DefaultSettingsFileImage();
+}
 
 TEST_F(VpkCfgEndToEnd, TwoChangesAndEnterSave) {
     EXPECT_TRUE(tmux_.WaitForText("25 Lines (25/34/43/50/60)")) << tmux_.CaptureText();

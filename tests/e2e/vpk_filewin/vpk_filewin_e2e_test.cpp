@@ -36,11 +36,11 @@ TEST(VpkFileWindow, BranchListTagsThreeFilesAndThePanelCountsThem) {
     drives.MakeFile('C', "WORK/SUB/d.txt", std::string(4000, 'd'));
     drives.MakeFile('C', "outside.txt", std::string(50, 'o'));
     TmuxSession tmux(80, 25);
-    ASSERT_TRUE(tmux.Start({BinPath("vpk"), "/LF", "C:\\WORK"},
-                           {{"VPK_DRIVES", "C=" + drives.Host('C')},
-                            {"VPK_HOME", home},
-                            {"TMP", drives.Host('C')},
-                            {"PATH", "/usr/bin:/bin"}}));
+    ASSERT_TRUE(
+        tmux.Start({BinPath("vpk"), "/LF", "C:\\WORK"}, {{"VPK_DRIVES", "C=" + drives.Host('C')},
+                                                         {"VPK_HOME", home},
+                                                         {"TMP", drives.Host('C')},
+                                                         {"PATH", "/usr/bin:/bin"}}));
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"b"});
     ASSERT_TRUE(tmux.WaitForText("BRANCH Statistics", 5000)) << tmux.CaptureText();

@@ -111,7 +111,8 @@ TEST_F(SplitScreenTest, EachPaneKeepsItsOwnDriveAcrossTab) {
 TEST_F(SplitScreenTest, SplitTreeUsesNarrowTextAndShallowDepth) {
     DiskInfo* d = MakeDisk();
     SubdirInfo* n = d->root;
-    for (int level = 1; level <= 8; ++level) n = Add(n, std::string(1, 'L').append(std::to_string(level)));
+    for (int level = 1; level <= 8; ++level)
+        n = Add(n, std::string(1, 'L').append(std::to_string(level)));
     Add(d->root, std::string(50, 'W'));
     SortAndThreadTree(d->root);
     gPanes.split = true;

@@ -64,7 +64,8 @@ TEST_F(TreeLinesTest, DeepBranchShowsDotsPastTheDrawableDepth) {
     DiskInfo* d = MakeDisk();
     SubdirInfo* n = d->root;
     Add(d->root, "ZZ");  // a later sibling of the first level keeps a vertical line
-    for (int level = 1; level <= 20; ++level) n = Add(n, std::string(1, 'L').append(std::to_string(level)));
+    for (int level = 1; level <= 20; ++level)
+        n = Add(n, std::string(1, 'L').append(std::to_string(level)));
     SortAndThreadTree(d->root);
     BuildTreeLines();
     // Line k+1 shows level k (the root is line 0); ZZ is the last line.

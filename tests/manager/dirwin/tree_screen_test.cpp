@@ -89,7 +89,8 @@ TEST_F(TreeScreenTest, RowsColoursAndBar) {
 TEST_F(TreeScreenTest, BarOnADeepDirectoryCoversTheDots) {
     DiskInfo* d = MakeDisk();
     SubdirInfo* n = d->root;
-    for (int level = 1; level <= 16; ++level) n = Add(n, std::string(1, 'L').append(std::to_string(level)));
+    for (int level = 1; level <= 16; ++level)
+        n = Add(n, std::string(1, 'L').append(std::to_string(level)));
     SortAndThreadTree(d->root);
     DrawMainFrame(false, true);
     BuildTreeLines();

@@ -120,9 +120,7 @@ struct LoadCase {
 
 class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {
   protected:
-    void SetUp() override {
-        searchPath_.emplace(drives_);
-    }
+    void SetUp() override { searchPath_.emplace(drives_); }
     void TearDown() override {
         searchPath_.reset();
         ResetSettings();
