@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks that every folder of manager/ includes only itself and the folders below it, in the
+# Checks that every folder of manager/ includes only itself and the folders built before it, in the
 # order that manager/CMakeLists.txt builds them. Prints each include that reaches upwards.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +19,7 @@ for dir in $order; do
         target=$(sed -n 's#.*"manager/\([a-z_]*\)/.*#\1#p' <<<"$text")
         [ -n "$target" ] || continue
         if [ "$(rank "$target")" -gt "$own" ] || [ "$(rank "$target")" -lt 0 ]; then
-            echo "$file:$line: $dir includes manager/$target, which is above it"
+            echo "$file:$line: $dir includes manager/$target, which is built after it"
             status=1
         fi
     done < <(grep -n '#include "manager/' manager/"$dir"/* 2>/dev/null || true)
@@ -31,5 +31,5 @@ for dir in manager/*/; do
         status=1
     fi
 done
-[ $status -eq 0 ] && echo "manager/: every folder includes only the folders below it"
+[ $status -eq 0 ] && echo "manager/: every folder includes only the folders built before it"
 exit $status
