@@ -124,7 +124,8 @@ void BuildRow(ViewContent& content, const PageLayout& layout, uint64_t start, Vi
 std::string DumpRowText(ViewContent& content, const PageLayout& layout, uint64_t start,
                         int offsetDigits) {
     PageLayout wide = layout;
-    wide.offsetDigits = std::max(offsetDigits, OffsetDigitsFor(start + 1));
+    wide.offsetDigits = offsetDigits;
+    while (wide.offsetDigits < 16 && (start >> (4 * wide.offsetDigits)) != 0) ++wide.offsetDigits;
     FullRow full;
     for (int i = 0; i < 2 * kScreenColumns; ++i) full.source[i] = kNoSource;
     BuildDumpRow(content, wide, start, full);
