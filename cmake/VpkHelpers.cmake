@@ -13,15 +13,13 @@ endfunction()
 # One GoogleTest binary; its cases are registered with CTest one by one.
 function(vpk_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    # A test whose sources are not all there yet (work in progress) is left out with a
-    # warning instead of breaking the configuration for everything else.
+    # A missing source stops the configuration: a test must never drop out unnoticed.
     foreach(source ${ARG_SOURCES})
         if(NOT IS_ABSOLUTE ${source})
             set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
         endif()
         if(NOT EXISTS ${source})
-            message(WARNING "test ${name} left out: ${source} is missing")
-            return()
+            message(FATAL_ERROR "test ${name}: source ${source} is missing")
         endif()
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
