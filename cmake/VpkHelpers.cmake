@@ -26,7 +26,8 @@ function(vpk_test name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vpk_testsupport GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
+    # Parameterized cases are named by their name generators alone, the same in every build.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "VPK_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     # The source tree, for tests that read shipped files.
     target_compile_definitions(${name} PRIVATE VPK_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
