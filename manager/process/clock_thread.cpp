@@ -54,6 +54,11 @@ void SetClockHooks(ClockHooks hooks) {
     gClock.hooks = hooks;
 }
 
+void ResetClockThread() {
+    ClockThreadControl(kClockThreadStop);
+    SetClockHooks({});
+}
+
 int ClockThreadMode() {
     std::lock_guard<std::mutex> lock(gClock.mutex);
     return gClock.mode;

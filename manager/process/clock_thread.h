@@ -23,3 +23,5 @@ void SetClockHooks(ClockHooks hooks);
 void ClockThreadControl(int mode);
 // The last mode given.
 int ClockThreadMode();
+// A fresh process's clock: the thread stopped (joined if it ran), no hooks.
+void ResetClockThread();

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "manager/process/clock_thread.h"
+#include "support/file_manager_test.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ bool WaitFor(std::atomic<int>& counter, int atLeast) {
     return counter.load() >= atLeast;
 }
 
-TEST(ClockThread, SuspendStopsDrawingAndStopJoins) {
+using ClockThread = FileManagerTest;
+
+TEST_F(ClockThread, SuspendStopsDrawingAndStopJoins) {
     SetClockHooks({CountClock, CountSpinner});
     ClockThreadControl(kClockThreadRun);
     EXPECT_TRUE(WaitFor(gSpinnerDraws, 2));
