@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "dirwin_fixture.h"
-#include "manager/startup/clock_thread.h"
+#include "manager/process/clock_thread.h"
 #include "screen/date_text.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "manager/startup/clock_thread.h"
+#include "manager/process/clock_thread.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "manager/startup/clock_thread.h"
+#include "manager/process/clock_thread.h"
 
 namespace {
 
