@@ -11,6 +11,9 @@ jobs=$(nproc)
 echo "== Formatting (clang-format) of the tracked sources"
 git ls-files -z -- '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
+echo "== Layers of manager/"
+bash tools/check_layers.sh
+
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVPK_TESTS=ON -DVPK_BENCH=ON \
     -DVPK_WERROR=ON >/dev/null
