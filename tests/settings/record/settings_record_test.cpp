@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "platform/file.h"
 #include "settings/colour_scheme.h"
@@ -117,6 +118,11 @@ struct LoadCase {
     std::optional<std::string> file;  // nullopt: no settings file anywhere
     std::function<void(const Settings&)> check;
 };
+
+// Test output names a case by its name, not by its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {
   protected:
