@@ -41,13 +41,13 @@ size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-// Bytes of the names the records keep beside themselves (long names), and of the 8.3 names.
+// Bytes of the records' names, and the number of records.
 void NameBytes(DiskInfo* disk, uint64_t& longNames, uint64_t& files) {
     longNames = files = 0;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
         for (const FileEntry& e : n->files) {
             ++files;
-            if (e.longName) longNames += std::strlen(e.LongName()) + 1;
+            if (!e.IsDeleted()) longNames += e.Name().size() + 1;
         }
     }
 }
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         gLogSettings.statThreads, method, static_cast<unsigned long long>(dirs),
         static_cast<unsigned long long>(files), best, usage.ru_maxrss, bestCpu, baseKb);
     std::printf(
-        "model bytes %zu  per file %.1f  per file without long names %.1f  per dir %.1f "
+        "model bytes %zu  per file %.1f  per file without names %.1f  per dir %.1f "
         "(records %zu bytes each)\n",
         modelBytes, files ? static_cast<double>(modelBytes) / files : 0.0,
         files ? static_cast<double>(modelBytes - longNames) / files : 0.0,
