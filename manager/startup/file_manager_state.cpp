@@ -15,6 +15,8 @@
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -27,6 +29,8 @@
 void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
+    FaultInjector::Reset();
+    ResetConfigDir();
     ResetSettings();
     ResetColourScheme();
     ResetScreenState();
