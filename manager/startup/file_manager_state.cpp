@@ -5,6 +5,8 @@
 #include "core/filespec.h"
 #include "core/logging.h"
 #include "core/model.h"
+#include "core/read_dir_files.h"
+#include "core/tree.h"
 #include "manager/archive/archiver_def.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
@@ -44,6 +46,8 @@ void ResetFileManagerState() {
     ResetSort();
     ResetFileLists();
     ResetLogging();
+    SetDeviceErrorHook(nullptr);
+    SetSortDirFilesHook(nullptr);
     ResetProcessGlobals();
     ResetArchiverState();
     ResetTreeWindow();
