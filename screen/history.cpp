@@ -258,5 +258,5 @@ void LoadHistory() {
 void SaveHistory() {
     // The history is the user's own state: it is always written to the configuration
     // directory, never back into a directory found along PATH.
-    SaveHistoryTo(ConfigDir() + std::string(kHistoryFileName));
+    SaveHistoryTo(ConfigFilePath(kHistoryFileName));
 }

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/linux/child_signals.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/text_cells.h"
 
@@ -58,8 +59,20 @@ struct SignalState {
 
 SignalState gSignals;
 
-void RestoreSignalHandler(int sig) {
+// Gives the terminal back even while it is handed over to a child program, which may have
+// left it in any state when it ended.
+void RestoreHandedOverTerminal() {
+    gSignals.active = 1;
     RestoreTerminalForFault();
+}
+
+void RestoreSignalHandler(int sig) {
+    // Told to end while a child program runs: the child ends first, then the terminal.
+    if ((sig == SIGTERM || sig == SIGHUP) && PassSignalToRunningChild(sig)) {
+        RestoreHandedOverTerminal();
+    } else {
+        RestoreTerminalForFault();
+    }
     signal(sig, SIG_DFL);
     raise(sig);
 }
