@@ -1,9 +1,19 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "config/config_items.h"
 #include "config_fixture.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
+#include "screen/error_report.h"
 #include "screen/key_codes.h"
 
 namespace {
@@ -223,10 +233,58 @@ TEST_F(ConfigScreenTest, SavingReplacesAFileFoundOnPathInTheConfigurationDirecto
     EXPECT_EQ(drives_.ReadFile('C', "path/VORPAK.INI"), onPath);
 }
 
-TEST_F(ConfigScreenTest, UnwritableConfigurationDirectoryStillEndsWithSaved) {
-    drives_.MakeDir('C', "home/VORPAK.INI");  // a directory where the file should go
-    vt().PushKeyCode(kKeyEnter);
-    EXPECT_EQ(Run(), kConfigExitSaved);
+TEST_F(ConfigScreenTest, FailedSaveShowsTheErrorAndTheFileAndEndsWithNothingSaved) {
+    const std::string path = drives_.Host('C', "home/VORPAK.INI");
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a directory where the file should go", [&] { drives_.MakeDir('C', "home/VORPAK.INI"); },
+         "Error: [05] Access Denied - " + path},
+        {"a read-only file system", [] { FaultInjector::FailNth(1, EROFS, 1000); },
+         "Error: [19] " + std::string(ErrorText(19)) + " - " + path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(drives_.Host('C', "home"));
+        drives_.MakeDir('C', "home");
+        c.prepare();
+        vt().PushKeyCodes({kKeyEnter, 'x'});  // the key that takes the message away
+        vt().ResetCounters();
+        EXPECT_EQ(Run(), kConfigExitQuit);
+        FaultInjector::Reset();
+        EXPECT_EQ(vt().PendingKeys(), 0u);
+        EXPECT_EQ(vt().BeepCount(), 1);
+        const std::string row = vt().RowText(24);
+        EXPECT_EQ(row.substr(0, c.shown.size()), c.shown) << vt().Dump();
+        EXPECT_EQ(vt().AttrAt(24, 0), kConfigBrightColour);
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+    }
+}
+
+TEST_F(ConfigScreenTest, SaveWithoutAConfigurationDirectorySaysWhy) {
+    const char* variables[] = {"VPK_HOME", "XDG_CONFIG_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* v : variables) {
+        const char* value = std::getenv(v);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(v);
+    }
+    const std::string shared = drives_.Host('C', "tmp");
+    drives_.MakeDir('C', "tmp/vorlapeak-" + std::to_string(geteuid()));
+    chmod((shared + "/vorlapeak-" + std::to_string(geteuid())).c_str(), 0755);
+    ResetConfigDir(shared);
+    vt().PushKeyCodes({kKeyEnter, 'x'});
+    const int code = Run();
+    const std::string row = vt().RowText(24);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) setenv(variables[i], saved[i]->c_str(), 1);
+    }
+    ResetConfigDir();
+    EXPECT_EQ(code, kConfigExitQuit);
+    EXPECT_NE(row.find("is not a private directory of this user"), std::string::npos) << row;
 }
 
 // ---- The edit box ---------------------------------------------------------------------------
