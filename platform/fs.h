@@ -55,6 +55,10 @@ struct DriveMapping {
 // systems; sets the default drive and its current directory from the process's working
 // directory. Called once at start-up; tests call it again after changing VPK_DRIVES.
 void InitDriveTable();
+// The table without VPK_DRIVES: C: the root, H: the home directory (unless that is "/"), and
+// each real file system of the mount table (the text of /proc/self/mountinfo) the next free
+// letter from D: in mount order.
+std::vector<DriveMapping> DefaultDriveTable(std::string_view mountInfo, std::string_view home);
 void SetDriveTable(std::vector<DriveMapping> drives);  // tests: a table of their own
 const std::vector<DriveMapping>& DriveTable();
 const DriveMapping* FindDriveMapping(char letter);

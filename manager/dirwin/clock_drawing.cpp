@@ -2,7 +2,7 @@
 
 #include "core/model.h"
 #include "manager/dirwin/stats_panel.h"
-#include "manager/startup/clock_thread.h"
+#include "manager/process/clock_thread.h"
 #include "screen/date_text.h"
 #include "screen/error_report.h"
 #include "screen/screen.h"

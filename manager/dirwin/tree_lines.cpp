@@ -6,8 +6,8 @@
 
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
-#include "manager/startup/clock_thread.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/clock_thread.h"
+#include "manager/process/process_globals.h"
 #include "platform/fs.h"
 #include "screen/format_number.h"
 #include "screen/keyboard.h"

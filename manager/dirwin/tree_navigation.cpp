@@ -6,7 +6,7 @@
 #include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 

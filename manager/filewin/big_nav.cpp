@@ -6,7 +6,7 @@
 #include <string>
 
 #include "manager/filewin/file_window.h"
-#include "manager/startup/clock_thread.h"
+#include "manager/process/clock_thread.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/scroll_marks.h"

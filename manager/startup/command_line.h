@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 
 // True when the first word asks for the usage text ("/?", "/h", "/H" or a word starting
 // with "?").

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,11 @@ struct KeyCase {
     int col;
     const char* shown;
 };
+
+// Test output names a case by its name, not by its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConfigKeyTest : public ConfigScreenTest, public ::testing::WithParamInterface<KeyCase> {};
 

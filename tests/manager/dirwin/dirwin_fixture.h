@@ -10,7 +10,7 @@
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/command_bar.h"

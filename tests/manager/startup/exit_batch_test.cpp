@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "manager/startup/exit_batch.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 #include "support/temp_drive.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "manager/startup/confirm_quit.h"
+#include "manager/process/confirm_quit.h"
 
 #include "screen/keyboard.h"
 #include "screen/screen.h"

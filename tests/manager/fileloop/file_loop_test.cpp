@@ -7,7 +7,7 @@
 
 #include "core/file_sort.h"
 #include "manager/filewin/display/file_window_fixture.h"
-#include "manager/filewin/file_loop.h"
+#include "manager/fileloop/file_loop.h"
 #include "manager/filewin/tagging.h"
 #include "screen/command_bar.h"
 

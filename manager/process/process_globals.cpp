@@ -1,4 +1,4 @@
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 
 ProcessGlobals gProcess;
 

@@ -1,12 +1,12 @@
-#include "manager/dirwin/log_prompt.h"
+#include "manager/dirloop/log_prompt.h"
 
 #include <cctype>
 #include <vector>
 
 #include "core/logging.h"
 #include "core/tree.h"
-#include "manager/dirwin/drive_list.h"
-#include "manager/startup/process_globals.h"
+#include "manager/dirloop/drive_list.h"
+#include "manager/process/process_globals.h"
 #include "screen/bar_texts.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"

@@ -1,4 +1,4 @@
-#include "manager/dirwin/drive_list.h"
+#include "manager/dirloop/drive_list.h"
 
 #include <algorithm>
 

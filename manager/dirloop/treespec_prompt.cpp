@@ -1,4 +1,4 @@
-#include "manager/dirwin/treespec_prompt.h"
+#include "manager/dirloop/treespec_prompt.h"
 #include <cctype>
 
 #include "core/logging.h"

@@ -1,6 +1,6 @@
 // The file command loop: its passes, translations and exit, and opening it from the tree.
 
-#include "manager/filewin/file_loop.h"
+#include "manager/fileloop/file_loop.h"
 
 #include <algorithm>
 #include <string>
@@ -12,10 +12,10 @@
 #include "core/tree.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
-#include "manager/filewin/file_loop_internal.h"
+#include "manager/fileloop/file_loop_internal.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/tagging.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

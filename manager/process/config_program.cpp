@@ -1,8 +1,8 @@
-#include "manager/startup/config_program.h"
+#include "manager/process/config_program.h"
 
 #include <string>
 
-#include "manager/startup/clock_thread.h"
+#include "manager/process/clock_thread.h"
 #include "platform/fs.h"
 #include "platform/process.h"
 #include "screen/keyboard.h"

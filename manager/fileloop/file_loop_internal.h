@@ -1,7 +1,7 @@
 #pragma once
 // What the file loop and its key handlers share.
 
-#include "manager/filewin/file_loop.h"
+#include "manager/fileloop/file_loop.h"
 
 // Ends the loop with a result: the pending key becomes the internal exit code.
 KeyCode EndFileLoop(FileLoopRun& run, int result);

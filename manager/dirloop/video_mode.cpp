@@ -1,15 +1,15 @@
-#include "manager/dirwin/video_mode.h"
+#include "manager/dirloop/video_mode.h"
 
 #include <algorithm>
 
 #include "core/tree.h"
-#include "manager/dirwin/directory_loop.h"
+#include "manager/dirloop/directory_loop.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/filewin/file_list_settings.h"
 #include "manager/filewin/filespec_prompt.h"
-#include "manager/startup/apply_settings.h"
-#include "manager/startup/config_program.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/apply_settings.h"
+#include "manager/process/config_program.h"
+#include "manager/process/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"

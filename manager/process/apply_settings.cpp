@@ -1,8 +1,8 @@
-#include "manager/startup/apply_settings.h"
+#include "manager/process/apply_settings.h"
 
 #include "core/logging.h"
 #include "core/model.h"
-#include "manager/startup/process_globals.h"
+#include "manager/process/process_globals.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
