@@ -32,6 +32,7 @@ File& File::operator=(File&& other) noexcept {
 
 ErrorCode File::Open(std::string_view path, OpenMode mode) {
     Close();
+    if (path.empty()) return kErrFileNotFound;  // a file with no place (no configuration directory)
     std::string host;
     ErrnoContext context = ErrnoContext::kGeneral;
     int flags = O_CLOEXEC;
@@ -201,6 +202,7 @@ int WriteAllTo(int fd, std::string_view data) {
 }  // namespace
 
 ErrorCode WriteFileReplacing(std::string_view path, std::string_view data) {
+    if (path.empty()) return kErrPathNotFound;  // no place was found for the file
     std::string parent, name, host;
     if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
     if (name.empty()) return kErrAccessDenied;

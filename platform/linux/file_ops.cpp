@@ -212,6 +212,7 @@ ErrorCode DeleteDir(std::string_view path) {
 }
 
 ErrorCode DeleteFile(std::string_view path) {
+    if (path.empty()) return kErrFileNotFound;
     ResolvedPath resolved;
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
     struct stat st;

@@ -126,8 +126,8 @@ TEST(FileRecords, DisplayFormsAndNames) {
         FileEntry e;
         e.owner = d.root();
         SetEntryName(d.root(), e, c.name);
-        EXPECT_STREQ(e.displayName, c.display) << c.name;
-        EXPECT_EQ(e.longName != 0, c.isLong) << c.name;
+        EXPECT_STREQ(e.DisplayName().data(), c.display) << c.name;
+        EXPECT_EQ(e.HasLongName(), c.isLong) << c.name;
         EXPECT_EQ(EntryName(e), c.name);
     }
 }
