@@ -99,9 +99,7 @@ class DirWindowTest : public ::testing::Test {
 
     // The tree text of buffer line i (UTF-8), trailing blanks cut.
     static std::string LineText(int i, int pane = 0) {
-        const TreeLine& line = gPanes.pane[pane].treeLines.at(i);
-        std::string out;
-        for (char32_t c : line.text) AppendUtf8(out, c);
+        std::string out = TreeLineText(gPanes.pane[pane].treeLines.at(i));
         return out.erase(out.find_last_not_of(' ') + 1);
     }
     std::string Screen(int row, int col, int count) const { return vt->Text(row, col, count); }
