@@ -50,7 +50,7 @@ bool IsLineStart(ViewContent& content, const PageLayout& layout, uint64_t pos) {
 }
 
 // UTF-8 of the byte at pos, or its code page 437 glyph when it starts no valid sequence.
-void DecodeTextChar(ViewContent& content, uint64_t pos, TextChar& c) {
+void DecodeTextChar(ViewContent& content, uint64_t pos, RowChar& c) {
     const uint8_t b = content.At(pos);
     c.length = 1;
     if (b < 0x80) {
@@ -124,7 +124,7 @@ void LayOutTextRow(ViewContent& content, const PageLayout& layout, uint64_t star
             ++pos;
             continue;
         }
-        TextChar c;
+        RowChar c;
         c.pos = pos;
         c.column = column;
         if (b == kTab) {
@@ -133,6 +133,24 @@ void LayOutTextRow(ViewContent& content, const PageLayout& layout, uint64_t star
             c.width = tab - column % tab;
         } else {
             DecodeTextChar(content, pos, c);
+            c.width = c.cp < 0x7F ? 1 : CharWidth(c.cp);
+            if (c.width == 0 && !out.chars.empty() &&
+                out.chars.back().pos + out.chars.back().length == pos) {
+                // An accent joins the character before it (the terminal's cell keeps two).
+                RowChar& base = out.chars.back();
+                if (base.markCount < kCellMarks) base.marks[base.markCount++] = c.cp;
+                base.length += c.length;
+                pos += c.length;
+                continue;
+            }
+            if (c.width == 0) {  // nothing to join: it sits on a blank
+                c.marks[c.markCount++] = c.cp;
+                c.cp = U' ';
+                c.width = 1;
+            } else if (c.width < 0) {
+                c.cp = U'\uFFFD';
+                c.width = 1;
+            }
         }
         if (breaks && column + c.width > layout.width && !out.chars.empty()) {
             out.next = layout.wrap ? WrapBreak(content, out, pos) : pos;

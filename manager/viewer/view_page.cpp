@@ -99,12 +99,19 @@ void BuildRow(ViewContent& content, const PageLayout& layout, uint64_t start, Vi
         LayOutTextRow(content, layout, start, text);
         const bool breaks = layout.wrap || layout.junk;
         const int first = breaks ? 0 : layout.horizontalOffset;
-        for (const TextChar& c : text.chars) {
-            for (int k = 0; k < c.width; ++k) {
-                const int cell = c.column + k - first;
-                if (cell < 0 || cell >= width) continue;
-                row.cells[cell].ch = k == 0 ? c.cp : U' ';
-                row.source[cell] = c.pos;
+        for (const RowChar& c : text.chars) {
+            const int cell = c.column - first;
+            Cell cells[2] = {Cell{U' ', 0}, Cell{U' ', 0}};
+            int count = c.width;  // a tab's columns stay blank
+            const bool tab = content.At(c.pos) == '\t';
+            if (!tab) count = CharCells(c.cp, c.marks, c.markCount, 0, cells);
+            // A wide character cut by the window's edge shows as blanks.
+            const bool cut = !tab && (cell < 0 || cell + count > width);
+            for (int k = 0; k < count; ++k) {
+                const int at = cell + k;
+                if (at < 0 || at >= width) continue;
+                row.cells[at] = tab || cut ? Cell{U' ', 0} : cells[k];
+                row.source[at] = c.pos;
             }
         }
         return;
@@ -189,7 +196,7 @@ int TextColumnOf(ViewContent& content, const PageLayout& layout, uint64_t rowSta
     all.horizontalOffset = kMaxTextOffset;
     TextRow text;
     LayOutTextRow(content, all, rowStart, text);
-    for (const TextChar& c : text.chars) {
+    for (const RowChar& c : text.chars) {
         if (offset >= c.pos && offset < c.pos + c.length) return c.column;
     }
     return -1;

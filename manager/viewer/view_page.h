@@ -5,12 +5,13 @@
 //
 // A page is the rows from a first byte (the position) on. ASCII rows are text: a line ends at
 // CR, LF, CR LF or NUL, tabs advance to the next multiple of the tab width, text is UTF-8 (one
-// cell per character; a byte that is not valid UTF-8 shows as its code page 437 glyph); with
+// cell for most characters; a byte that is not valid UTF-8 shows as its code page 437 glyph); with
 // wrap a long line is broken into several rows, the junk filter keeps only characters 32-126
 // (tabs count one column) and ignores line ends. A line that runs on for kLongLineBytes without
 // an end is cut where its offset reaches a multiple of kLongLineBytes, so no key ever reads more
 // than a few times that much to find a row. Dump rows show 64 bytes, Hex rows 16, each after
-// its offset.
+// its offset. Characters take the columns a terminal gives them: two for a wide one, none for
+// an accent or another zero-width character, which joins the character before it.
 
 #include <cstdint>
 #include <string>
@@ -46,16 +47,18 @@ int OffsetDigitsFor(uint64_t size);
 
 // One ASCII character of a row: where it is in the file and in the row's columns (counted from
 // the row's start, before the horizontal offset).
-struct TextChar {
+struct RowChar {
     uint64_t pos = 0;
-    int length = 1;
+    int length = 1;  // bytes, the zero-width characters that join it included
     int column = 0;
     int width = 1;
     char32_t cp = U' ';
+    char32_t marks[kCellMarks] = {};
+    int markCount = 0;
 };
 struct TextRow {
-    std::vector<TextChar> chars;  // without wrap, only those before the window's right edge
-    uint64_t next = 0;            // the next row's first byte (the size after the last row)
+    std::vector<RowChar> chars;  // without wrap, only those before the window's right edge
+    uint64_t next = 0;           // the next row's first byte (the size after the last row)
 };
 // Lays out the ASCII row that starts at `start`.
 void LayOutTextRow(ViewContent& content, const PageLayout& layout, uint64_t start, TextRow& out);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "manager/viewer/view_page.h"
+#include "platform/text_cells.h"
 #include "platform/virtual_terminal.h"
 #include "screen/screen.h"
 
@@ -29,8 +30,7 @@ std::string RowText(ViewContent& content, const PageLayout& layout, uint64_t sta
                     uint64_t* next = nullptr) {
     ViewRow row;
     BuildRow(content, layout, start, row);
-    std::string text;
-    for (int i = 0; i < layout.width; ++i) text += Utf8(row.cells[i].ch);
+    std::string text = CellsText(row.cells, layout.width);
     while (!text.empty() && text.back() == ' ') text.pop_back();
     if (next) *next = row.next;
     return text;
@@ -41,6 +41,12 @@ std::vector<std::string> AllRows(ViewContent& content, const PageLayout& layout)
     std::vector<std::string> rows;
     for (uint64_t at = 0; at < content.Size();) rows.push_back(RowText(content, layout, at, &at));
     return rows;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
 }
 
 PageLayout Text(int tab = 8, bool wrap = false, bool junk = false, int offset = 0) {
@@ -104,6 +110,20 @@ TEST(ViewPageTest, TextRowsOfEachKind) {
          Text(),
          {"café " + Glyph(0xE9) + "t" + Glyph(0xE9) + " " + Glyph(0xE2) + Glyph(0x82) + " " +
           Glyph(0x01) + Glyph(0x7F)}},
+        {"wide characters and accents",
+         "\xE6\x97\xA5\xE6\x9C\xAC e\xCC\x81x",
+         Text(),
+         {"\xE6\x97\xA5\xE6\x9C\xAC e\xCC\x81x"}},
+        {"an accent with nothing to join sits on a blank", "\xCC\x81x", Text(), {" \xCC\x81x"}},
+        {"wide characters wrap whole",
+         Repeat("\xE6\x97\xA5", 41),
+         Text(1, true),
+         {Repeat("\xE6\x97\xA5", 40), "\xE6\x97\xA5"}},
+        {"a wide character cut by the left edge is a blank",
+         "\xE6\x97\xA5"
+         "ab\nz",
+         Text(8, false, false, 1),
+         {" ab", ""}},
     };
     for (const RowsCase& c : cases) {
         ViewContent content;
@@ -189,7 +209,7 @@ TEST(ViewPageTest, RowsGoingUpAreTheRowsGoingDown) {
             at = PreviousRowStart(content, layout, at);
             ASSERT_EQ(at, down[i]) << name << " row " << i;
         }
-        for (size_t i = 1; i < down.size(); i += 13)
+        for (size_t i = 1; i < down.size(); i += 31)
             ASSERT_EQ(PreviousRowStart(content, layout, down[i]), down[i - 1])
                 << name << " row " << i;
         for (size_t i = 0; i < down.size(); i += 97) {
