@@ -1,7 +1,8 @@
 #pragma once
 // The viewer on a 25-line virtual terminal over files on a temporary drive C:. A run is a list
 // of steps: whenever the viewer waits for a key and none is scripted, the next step looks at
-// the screen and gives the next keys; Esc follows the last one.
+// the screen and gives the next keys; Esc follows the last one. Links vpk_startup (the state
+// reset).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "manager/startup/file_manager_state.h"
 #include "manager/viewer/viewer.h"
 #include "platform/linux/mapped_file.h"
 #include "platform/virtual_terminal.h"
@@ -31,24 +33,14 @@ struct ViewStep {
 class ViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        ResetFileManagerState();
         vt = &InstallVirtualTerminal(25);
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetCommandBar();
-        ResetColourScheme();
-        ResetSettings();
-        ResetHistory();
-        ResetLineEditor();
-        ResetErrorReport();
-        ResetViewer();
         InitScreen(25);
         OpenKeyboard();
     }
     void TearDown() override {
         vt->SetOnEmpty(nullptr);
-        ResetMappings();
-        ResetViewer();
-        ResetHistory();
+        ResetFileManagerState();
     }
 
     // Runs the viewer on the request; every step must have run.
