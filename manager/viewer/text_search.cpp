@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr size_t kSearchBlock = size_t{1} << 20;
+constexpr size_t kSearchBlock = size_t{128} << 10;  // read through the cache, not memory
 
 uint8_t Fold(uint8_t b) {
     return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b + ('a' - 'A')) : b;
@@ -38,6 +38,18 @@ bool ParseHexBytes(std::string_view text, std::string& bytes) {
     return false;
 }
 
+// How common a byte is in text (higher is more common): the scan looks for the needle's
+// rarest byte, so it stops seldom.
+int ByteRank(uint8_t b) {
+    static constexpr std::string_view kByFrequency = " etaoinsrhldcumfpgwybvkxjqz";
+    const size_t at = kByFrequency.find(static_cast<char>(Fold(b)));
+    if (at != std::string_view::npos) return 200 - static_cast<int>(at) - (b != Fold(b) ? 60 : 0);
+    if (b == '\n' || b == '\r') return 150;
+    if (b >= '0' && b <= '9') return 120;
+    if (b >= 32 && b < 127) return 90;
+    return 10;
+}
+
 }  // namespace
 
 SearchPattern MakeSearchPattern(std::string_view text, bool hexPresentation, bool caseSensitive) {
@@ -51,39 +63,49 @@ SearchPattern MakeSearchPattern(std::string_view text, bool hexPresentation, boo
     return pattern;
 }
 
-PatternScanner::PatternScanner(const SearchPattern& pattern) : needle_(pattern.bytes) {
-    if (pattern.ignoreCase) {
-        for (char& c : needle_) {
-            const uint8_t folded = Fold(static_cast<uint8_t>(c));
-            if (folded != static_cast<uint8_t>(c) || (folded >= 'a' && folded <= 'z'))
-                folded_ = true;
-            c = static_cast<char>(folded);
-        }
+PatternScanner::PatternScanner(const SearchPattern& pattern)
+    : needle_(pattern.bytes), ignoreCase_(pattern.ignoreCase) {
+    if (ignoreCase_) {
+        for (char& c : needle_) c = static_cast<char>(Fold(static_cast<uint8_t>(c)));
     }
-    // Skips of the last byte of a window (either case of a letter), as far as the needle allows.
-    const size_t m = needle_.size();
-    for (size_t& s : skip_) s = m;
-    for (size_t k = 0; k + 1 < m; ++k) {
-        const uint8_t c = static_cast<uint8_t>(needle_[k]);
-        skip_[c] = m - 1 - k;
-        if (folded_ && c >= 'a' && c <= 'z') skip_[c - ('a' - 'A')] = m - 1 - k;
+    for (size_t i = 0; i < needle_.size(); ++i) {
+        const uint8_t b = static_cast<uint8_t>(needle_[i]);
+        if (ByteRank(b) < ByteRank(static_cast<uint8_t>(needle_[rare_]))) rare_ = i;
     }
+    if (needle_.empty()) return;
+    rareLower_ = rareUpper_ = static_cast<uint8_t>(needle_[rare_]);
+    if (ignoreCase_ && rareLower_ >= 'a' && rareLower_ <= 'z')
+        rareUpper_ = static_cast<uint8_t>(rareLower_ - ('a' - 'A'));
+}
+
+bool PatternScanner::Matches(const uint8_t* at) const {
+    if (!ignoreCase_) return std::memcmp(at, needle_.data(), needle_.size()) == 0;
+    for (size_t k = 0; k < needle_.size(); ++k) {
+        if (Fold(at[k]) != static_cast<uint8_t>(needle_[k])) return false;
+    }
+    return true;
 }
 
 const uint8_t* PatternScanner::Find(const uint8_t* data, size_t length) const {
     const size_t m = needle_.size();
     if (m == 0 || length < m) return nullptr;
-    const auto* needle = reinterpret_cast<const uint8_t*>(needle_.data());
-    if (!folded_) return static_cast<const uint8_t*>(memmem(data, length, needle, m));
-    const uint8_t last = needle[m - 1];
-    for (size_t i = 0; i + m <= length;) {
-        const uint8_t tail = data[i + m - 1];
-        if (Fold(tail) == last) {
-            size_t k = 0;
-            while (k + 1 < m && Fold(data[i + k]) == needle[k]) ++k;
-            if (k + 1 == m) return data + i;
-        }
-        i += skip_[tail];
+    // The rare byte can stand at rare_ .. length - m + rare_. Both cases of a letter are looked
+    // for with one memchr each, the nearer one tried first.
+    const uint8_t* end = data + (length - m) + rare_ + 1;
+    auto next = [end](const uint8_t* from, uint8_t b) {
+        if (from >= end) return end;
+        const void* hit = std::memchr(from, b, static_cast<size_t>(end - from));
+        return hit ? static_cast<const uint8_t*>(hit) : end;
+    };
+    const uint8_t* lower = next(data + rare_, rareLower_);
+    const uint8_t* upper = rareUpper_ == rareLower_ ? end : next(data + rare_, rareUpper_);
+    while (lower < end || upper < end) {
+        const uint8_t* p = std::min(lower, upper);
+        if (Matches(p - rare_)) return p - rare_;
+        if (p == lower)
+            lower = next(p + 1, rareLower_);
+        else
+            upper = next(p + 1, rareUpper_);
     }
     return nullptr;
 }

@@ -17,7 +17,8 @@ struct SearchPattern {
 // byte sequence; anything else is searched as text.
 SearchPattern MakeSearchPattern(std::string_view text, bool hexPresentation, bool caseSensitive);
 
-// A pattern prepared for scanning blocks.
+// A pattern prepared for scanning blocks: candidates are found by a fast scan for the needle's
+// rarest byte (both cases of a letter when the case is ignored), then compared whole.
 class PatternScanner {
   public:
     explicit PatternScanner(const SearchPattern& pattern);
@@ -26,9 +27,12 @@ class PatternScanner {
     const uint8_t* Find(const uint8_t* data, size_t length) const;
 
   private:
+    bool Matches(const uint8_t* at) const;
+
     std::string needle_;  // lower-cased when the case is ignored
-    bool folded_ = false;
-    size_t skip_[256];
+    bool ignoreCase_ = false;
+    size_t rare_ = 0;  // the index of the byte scanned for
+    uint8_t rareLower_ = 0, rareUpper_ = 0;
 };
 
 enum class SearchResult { kFound, kNotFound, kStopped };
