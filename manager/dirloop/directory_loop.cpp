@@ -8,9 +8,9 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/dirloop/log_prompt.h"
-#include "manager/dirwin/stats_panel.h"
 #include "manager/dirloop/treespec_prompt.h"
 #include "manager/dirloop/video_mode.h"
+#include "manager/dirwin/stats_panel.h"
 #include "manager/fileloop/file_loop.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
@@ -27,15 +27,6 @@
 DirectoryLoopState gDirLoop;
 
 namespace {
-
-KeyCode OpenFileWindowOfView(FileWindowView view, bool taggedOnly, bool autoview) {
-    static const ViewMode kModes[] = {ViewMode::kDirectory, ViewMode::kBranch, ViewMode::kShowall,
-                                      ViewMode::kGlobal};
-    return OpenFileWindowFromTree(kModes[static_cast<int>(view)], taggedOnly, autoview,
-                                  gDirLoop.pos.row);
-}
-
-OpenFileWindowHook gOpenFileWindow = OpenFileWindowOfView;
 
 // The four file display formats: three, two and one column, and long names (0).
 constexpr int kDisplayFormatCount = kFileDisplayMaxColumns + 1;
@@ -93,12 +84,6 @@ void RedrawCommandBar() {
     DrawCommandBar(gKeyboard.ModifierLatch, true);
 }
 
-// The statistics values of the current directory under the tree's own titles.
-void ShowTreeStatistics() {
-    ShowFileStats();
-    DrawStatsTitles();
-}
-
 void UpdateBarState() {
     gCommandBar.split = gPanes.split;
     gCommandBar.loggedDiskCount = gTree.diskCount;
@@ -151,14 +136,10 @@ void RelogCurrentDirectory() {
     RedrawTreeAroundCurrent();
 }
 
-KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
-    if (!gOpenFileWindow) {
-        Beep();
-        return 0;
-    }
+KeyCode OpenFiles(ViewMode view, bool taggedOnly) {
     bool autoview = gDirLoop.autoviewNext;
     gDirLoop.autoviewNext = false;
-    KeyCode key = gOpenFileWindow(view, taggedOnly, autoview);
+    KeyCode key = OpenFileWindowFromTree(view, taggedOnly, autoview, gDirLoop.pos.row);
     UpdateBarState();
     if (gTree.diskCount == 0) {
         DrawMainFrame(false, true);
@@ -187,7 +168,7 @@ KeyCode EnterKey(KeyCode key) {
         ReadDirectoryHere();
         return kKeyRefresh;
     }
-    if (key == kKeyEnter || key == kKeyF7) return OpenFiles(FileWindowView::kDirectory, false);
+    if (key == kKeyEnter || key == kKeyF7) return OpenFiles(ViewMode::kDirectory, false);
     RelogCurrentDirectory();
     return kKeyRefresh;
 }
@@ -294,23 +275,19 @@ KeyCode QuitKey(KeyCode key, bool& quit, DirectoryLoopResult& result) {
 
 }  // namespace
 
-void SetOpenFileWindowHook(OpenFileWindowHook hook) {
-    gOpenFileWindow = hook;
+void TakeTreeWindowRows() {
+    gLogSettings.treeWindowRows = static_cast<uint32_t>(gTreeWindow.layout.lastHighlightRow + 1);
 }
 
-void InstallDirectoryLoopHooks() {
-    gFileLoop.hooks.logPrompt = LogPrompt;
-    gFileLoop.hooks.releasePrompt = ReleasePrompt;
-    gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
-    gLogUi.drawLogo = DrawLogo;
-    gLogUi.treeChanged = [] {
-        BuildTreeLines();
-        DrawTreeLines(0);
-        ShowTreeStatistics();
-    };
-    gLogUi.refreshStatistics = ShowTreeStatistics;
-    gLogUi.rebuildTreeLines = BuildTreeLines;
-    gLogSettings.treeWindowRows = static_cast<uint32_t>(gTreeWindow.layout.lastHighlightRow + 1);
+void DrawTreeAfterLogging() {
+    BuildTreeLines();
+    DrawTreeLines(0);
+    ShowTreeStatistics();
+}
+
+void ShowTreeStatistics() {
+    ShowFileStats();
+    DrawStatsTitles();
 }
 
 void RedrawTreeAroundCurrent() {
@@ -341,7 +318,7 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
             // The other pane's file window was open: it is entered again.
             if (SwitchPanes(gDirLoop.pos)) {
                 UpdateBarState();
-                return AfterFileWindow(OpenFiles(FileWindowView::kDirectory, false), quit, result);
+                return AfterFileWindow(OpenFiles(ViewMode::kDirectory, false), quit, result);
             }
             UpdateBarState();
             return kKeyRefresh;
@@ -359,18 +336,15 @@ KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& resul
         case kKeyCtrlB: {
             bool root = gTree.psiCurrent && gTree.psiCurrent->IsRoot();
             return AfterFileWindow(
-                OpenFiles(root ? FileWindowView::kShowall : FileWindowView::kBranch,
-                          key == kKeyCtrlB),
-                quit, result);
+                OpenFiles(root ? ViewMode::kShowall : ViewMode::kBranch, key == kKeyCtrlB), quit,
+                result);
         }
         case 's':
         case kKeyCtrlS:
-            return AfterFileWindow(OpenFiles(FileWindowView::kShowall, key == kKeyCtrlS), quit,
-                                   result);
+            return AfterFileWindow(OpenFiles(ViewMode::kShowall, key == kKeyCtrlS), quit, result);
         case 'g':
         case kKeyCtrlG:
-            return AfterFileWindow(OpenFiles(FileWindowView::kGlobal, key == kKeyCtrlG), quit,
-                                   result);
+            return AfterFileWindow(OpenFiles(ViewMode::kGlobal, key == kKeyCtrlG), quit, result);
         case 't':
         case 'u':
         case 'i':

@@ -24,15 +24,15 @@ struct DirectoryLoopState {
 };
 extern DirectoryLoopState gDirLoop;
 
-// Opens the file window for a view of the current pane and returns the key it hands back
-// (the file command loop installs it; unset, the keys that open file lists beep).
-enum class FileWindowView { kDirectory, kBranch, kShowall, kGlobal };
-using OpenFileWindowHook = KeyCode (*)(FileWindowView view, bool taggedOnly, bool autoview);
-void SetOpenFileWindowHook(OpenFileWindowHook hook);
+// The logging engine's size of the tree window taken from the frame just drawn (start-up and
+// every change of the line count).
+void TakeTreeWindowRows();
 
-// Points the logging engine's drawing hooks at the tree window and the statistics panel (after
-// the frame was drawn, so the tree window's size is known).
-void InstallDirectoryLoopHooks();
+// What the logging engine draws after it changed the tree: the lines rebuilt and drawn from
+// the top, the statistics values of the current directory under the tree's titles.
+void DrawTreeAfterLogging();
+// The statistics values of the current directory under the tree's own titles.
+void ShowTreeStatistics();
 
 // Runs the loop from `firstKey` (the refresh key at start-up) until the user quits.
 DirectoryLoopResult RunDirectoryLoop(KeyCode firstKey = kKeyRefresh);

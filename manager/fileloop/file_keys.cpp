@@ -102,7 +102,6 @@ KeyCode NextFormat(FileLoopRun& run, KeyCode) {
 }
 
 KeyCode LogDisk(FileLoopRun& run, KeyCode key) {
-    if (!gFileLoop.hooks.logPrompt) return NotYetBuilt(run, key);
     const bool relog = key == 'l';
     const int answer = gFileLoop.hooks.logPrompt(relog, false, false);
     RedrawFileBar();
@@ -111,8 +110,7 @@ KeyCode LogDisk(FileLoopRun& run, KeyCode key) {
     return EndFileLoop(run, key == kKeyCtrlL ? kFileResultRebuildTree : kFileResultNewDisk);
 }
 
-KeyCode ReleaseDisk(FileLoopRun& run, KeyCode key) {
-    if (!gFileLoop.hooks.releasePrompt) return NotYetBuilt(run, key);
+KeyCode ReleaseDisk(FileLoopRun& run, KeyCode) {
     const int answer = gFileLoop.hooks.releasePrompt(0);
     RedrawFileBar();
     if (answer != 'D') return 0;

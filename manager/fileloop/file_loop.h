@@ -23,7 +23,7 @@ constexpr KeyCode kKeyFileExit = 0x1000;         // the pending key that ends th
 constexpr KeyCode kKeyFileSpeedSearch = 0x1001;  // Shift+letter or digit, with its character
 constexpr KeyCode kKeyReapplyFilespec = 999;     // after the INVERT prompt's F
 
-// The services of windows the file window sits below; unset ones make their keys beep.
+// The services of the directory window above the file loop (set by WireFileManager).
 struct FileLoopHooks {
     // The log prompt of the directory window (relog, release others, quiet): 0 when a drive
     // was made current.
@@ -31,7 +31,7 @@ struct FileLoopHooks {
     // The release prompt: 'D' when a drive was released.
     int (*releasePrompt)(int key) = nullptr;
     // The tree rebuilt and drawn around psiCurrent, the statistics refreshed (after the file
-    // window closed with a result that goes back to the tree). Unset: the tree is not drawn.
+    // window closed with a result that goes back to the tree).
     void (*redrawTree)() = nullptr;
 };
 

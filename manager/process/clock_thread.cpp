@@ -54,6 +54,11 @@ void SetClockHooks(ClockHooks hooks) {
     gClock.hooks = hooks;
 }
 
+ClockHooks ClockThreadHooks() {
+    std::lock_guard<std::mutex> lock(gClock.mutex);
+    return gClock.hooks;
+}
+
 int ClockThreadMode() {
     std::lock_guard<std::mutex> lock(gClock.mutex);
     return gClock.mode;

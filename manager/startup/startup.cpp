@@ -4,34 +4,26 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/file_list.h"
 #include "core/filespec.h"
 #include "core/logging.h"
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
-#include "manager/dirwin/clock_drawing.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
-#include "manager/dirwin/stats_panel.h"
-#include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_list_settings.h"
-#include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
-#include "manager/logui/logging_ui.h"
 #include "manager/process/apply_settings.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/process_globals.h"
 #include "manager/startup/command_line.h"
 #include "manager/startup/environment.h"
 #include "manager/startup/exit_batch.h"
-#include "manager/process/process_globals.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
-#include "screen/command_bar.h"
-#include "screen/error_report.h"
 #include "screen/history.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
@@ -125,17 +117,10 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         gProcess.startPaths.erase(gProcess.startPaths.begin());
         gProcess.startPaths.push_back(first);
     }
-    // The frame, and the clock from here to the quit sequence.
-    InstallCommandBar();
-    InstallClockDrawing();
-    InstallLoggingUi();
-    InstallFileListModel();
-    gLogUi.quitProgram = [] { AbandonFileManager(0); };
-    gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
-    gFileLists.hooks.setBusy = SetBusy;
-    gFileLists.hooks.redrawStatistics = ShowFileStats;
+    // The parts connected, the frame, and the clock from here to the quit sequence.
+    WireFileManager();
     DrawMainFrame(false, true);
-    InstallDirectoryLoopHooks();
+    TakeTreeWindowRows();
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
     // /ZF: the newest file specification of the history.

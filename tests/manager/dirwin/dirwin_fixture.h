@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/process_globals.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/command_bar.h"
@@ -29,6 +31,7 @@ class DirWindowTest : public ::testing::Test {
         ResetModel();
         ResetTreeWindow();
         ResetClockDrawing();
+        ResetLogging();
         gErrors.busy = false;
     }
 
@@ -52,6 +55,8 @@ class DirWindowTest : public ::testing::Test {
         ResetTreeWindow();
         ResetStatsPanel();
         ResetClockDrawing();
+        ResetLogging();
+        WireFileManager();
         gColours.hiddenColour = 0x13;
         gColours.systemColour = 0x14;
         gColours.readOnlyColour = 0x15;

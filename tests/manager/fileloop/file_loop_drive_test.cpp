@@ -6,8 +6,8 @@
 
 #include "core/file_list.h"
 #include "core/logging.h"
-#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/filewin/display/file_window_fixture.h"
 #include "screen/command_bar.h"
 #include "support/temp_drive.h"
 
@@ -16,13 +16,10 @@ namespace {
 class FileLoopDriveTest : public FileWindowTest {
   protected:
     void SetUp() override {
-        FileWindowTest::SetUp();
         ResetCommandBar();
         ResetFileLoop();
-        ResetLogging();
+        FileWindowTest::SetUp();
         OpenKeyboard();
-        InstallCommandBar();
-        InstallFileListModel();
         for (const char* name : {"a.txt", "c.txt", "e.txt"}) drives.MakeFile('C', name, "12345");
         gLogSettings.logMethod = kLogFullDisk;
         disk = AddDisk('C', true, nullptr);
@@ -89,7 +86,8 @@ TEST_F(FileLoopDriveTest, RelogKeepsTagsAndTheCursorsFile) {
                 break;
         }
     });
-    EXPECT_EQ(OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0), kFileResultTree);
+    // Back in the tree, which is drawn again: the directory under the bar is shown next.
+    EXPECT_EQ(OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0), kKeyRefresh);
     EXPECT_TRUE(checked) << vt->Dump();
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/file_sort.h"
-#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/filewin/tagging.h"
 #include "screen/command_bar.h"
 
@@ -31,12 +31,11 @@ std::string Number(const std::string& digits) {
 class FileLoopTest : public FileWindowTest {
   protected:
     void SetUp() override {
-        FileWindowTest::SetUp();
         ResetCommandBar();
         ResetFileLoop();
         ResetSort();
+        FileWindowTest::SetUp();
         OpenKeyboard();
-        InstallCommandBar();
         gFileLoop.hooks.redrawTree = CountTreeRedraw;
         gTreeRedraws = 0;
         disk = MakeDisk();

@@ -4,7 +4,9 @@
 #include "manager/filewin/filespec_prompt.h"
 #include "core/file_sort.h"
 #include "core/filespec.h"
+#include "core/logging.h"
 #include "manager/filewin/file_list_settings.h"
+#include "manager/startup/wiring.h"
 #include "screen/date_text.h"
 #include "screen/editor/ui_test_fixture.h"
 #include "screen/key_codes.h"
@@ -17,9 +19,12 @@ class FilespecPromptTest : public UiTest {
         UiTest::SetUp();
         ResetModel();
         ResetFilespec();
+        ResetLogging();
+        WireFileManager();
         gSettings.dateFormat = 0;  // dd-mm-yy
     }
     void TearDown() override {
+        ResetLogging();
         ResetFilespec();
         ResetModel();
         UiTest::TearDown();
@@ -147,7 +152,6 @@ TEST_F(FilespecPromptTest, SettingsTakenAtStartUp) {
     gSettings.filespecDatesInclusive = true;
     gSettings.dateFormat = 5;
     gSort.sortPath = true;
-    gTree.matcher = nullptr;
     TakeFileListSettings();
     EXPECT_EQ(gSort.sortBy, kSortCriterionDateTime);
     EXPECT_TRUE(gSort.descending);
@@ -155,7 +159,6 @@ TEST_F(FilespecPromptTest, SettingsTakenAtStartUp) {
     EXPECT_TRUE(gFilespec.options.dotMeansStarDot);
     EXPECT_TRUE(gFilespec.options.datesInclusive);
     EXPECT_EQ(gFilespec.options.dateFormat, 5);
-    EXPECT_NE(gTree.matcher, nullptr);
     ResetSort();
 }
 
