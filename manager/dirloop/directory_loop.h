@@ -3,6 +3,9 @@
 // position, keeps psiCurrent and the drive's remembered position in step after every
 // command, and dispatches each key through one table.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "manager/dirwin/tree_window.h"
 #include "screen/key_codes.h"
 
@@ -37,9 +40,35 @@ void ShowTreeStatistics();
 // Runs the loop from `firstKey` (the refresh key at start-up) until the user quits.
 DirectoryLoopResult RunDirectoryLoop(KeyCode firstKey = kKeyRefresh);
 
-// One key of the loop (tests drive the loop through it): returns the next key, 0 to read one.
-// Sets `quit` when the loop ends.
-KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& result);
+// One run of the loop: whether it ends, and how.
+struct DirectoryLoopRun {
+    bool quit = false;
+    DirectoryLoopResult result = DirectoryLoopResult::kQuit;
+};
+
+// One key of the loop: the Kavro keys mapped, letters and digits made the speed search, then
+// the table's row of the key run. Returns the next key, 0 to read one; sets run.quit when the
+// loop ends.
+KeyCode DispatchDirectoryKey(DirectoryLoopRun& run, KeyCode key);
+
+// ---- The key table (directory_keys.cpp) ---------------------------------------------------
+
+using DirectoryKeyHandler = KeyCode (*)(DirectoryLoopRun& run, KeyCode key);
+
+// Columns of a row besides its key and handler.
+constexpr uint8_t kWithoutDrive = 0x01;  // runs while no drive is logged (others become "l")
+constexpr uint8_t kChecksVolume = 0x02;  // a changed volume first turns it into a re-log ("$")
+
+struct DirectoryKeyBinding {
+    KeyCode key;
+    // Null: the command's window is not built yet and the key beeps (as keys without a row do).
+    DirectoryKeyHandler handler;
+    uint8_t flags;
+};
+// The row of a key, or none.
+const DirectoryKeyBinding* FindDirectoryKeyBinding(KeyCode key);
+// Every row, in table order (the tests and the help read it).
+const DirectoryKeyBinding* DirectoryKeyBindings(size_t& count);
 
 // The tree redrawn around psiCurrent after the tree changed: lines rebuilt, position
 // resynchronised, lines drawn, statistics refreshed.

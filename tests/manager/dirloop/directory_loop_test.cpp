@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
+#include "manager/dirloop/directory_loop.h"
 #include "support/vpk_session.h"
 
 namespace {
@@ -183,6 +185,34 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsEveryDriveWithItsFreeSpace) {
                                 EXPECT_EQ(gTree.diskCount, 2);
                             },
                             {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, KeysOfCommandsStillToComeBeepAndLeaveTheTreeAsItWas) {
+    size_t count = 0;
+    const DirectoryKeyBinding* table = DirectoryKeyBindings(count);
+    std::vector<int> notBuilt;
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(FindDirectoryKeyBinding(table[i].key), &table[i]) << "key bound twice";
+        if (!table[i].handler) notBuilt.push_back(table[i].key);
+    }
+    // The screen below the clock's row, and the path on that row.
+    auto screen = [](VirtualTerminal& t) {
+        std::string text = t.Text(0, 0, 58);
+        for (int row = 1; row < t.Lines(); ++row) text += "\n" + t.RowText(row);
+        return text;
+    };
+    std::string before;
+    int code = Run({"C:\\WORK"}, {{[&](VirtualTerminal& t) {
+                                       before = screen(t);
+                                       t.ResetCounters();
+                                   },
+                                   notBuilt},
+                                  {[&](VirtualTerminal& t) {
+                                       EXPECT_EQ(t.BeepCount(), static_cast<int>(notBuilt.size()));
+                                       EXPECT_EQ(screen(t), before);
+                                   },
+                                   {'q'}}});
     EXPECT_EQ(code, 0);
 }
 
