@@ -16,6 +16,10 @@
 
 DirectoryLoopState gDirLoop;
 
+void ResetDirectoryLoop() {
+    gDirLoop = DirectoryLoopState();
+}
+
 namespace {
 
 // Kavro keyboard mode: "+"/"=" and "-"/"_" switch drives, Ins and Del act as Enter and "-";

@@ -26,6 +26,7 @@ struct DirectoryLoopState {
     bool releaseOthersNext = false;
 };
 extern DirectoryLoopState gDirLoop;
+void ResetDirectoryLoop();
 
 // The logging engine's size of the tree window taken from the frame just drawn (start-up and
 // every change of the line count).

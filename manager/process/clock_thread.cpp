@@ -93,6 +93,12 @@ ClockHooks ClockThreadHooks() {
     return gClock.hooks;
 }
 
+void ResetClockThread() {
+    ClockThreadControl(kClockThreadStop);
+    SetClockHooks({});
+    SetClockManualTicks(false);
+}
+
 int ClockThreadMode() {
     std::lock_guard<std::mutex> lock(gClock.mutex);
     return gClock.mode;

@@ -32,3 +32,5 @@ void SetClockManualTicks(bool manual);
 // it drew nothing: manual ticks are off, or the thread is suspended or stopped (the time given
 // then passes when it runs again).
 bool ClockThreadTick(int elapsedMs = kSpinnerIntervalMs);
+// A fresh process's clock: the thread stopped (joined if it ran), no hooks.
+void ResetClockThread();

@@ -16,8 +16,6 @@ namespace {
 class FileLoopDriveTest : public FileWindowTest {
   protected:
     void SetUp() override {
-        ResetCommandBar();
-        ResetFileLoop();
         FileWindowTest::SetUp();
         OpenKeyboard();
         for (const char* name : {"a.txt", "c.txt", "e.txt"}) drives.MakeFile('C', name, "12345");

@@ -31,9 +31,6 @@ std::string Number(const std::string& digits) {
 class FileLoopTest : public FileWindowTest {
   protected:
     void SetUp() override {
-        ResetCommandBar();
-        ResetFileLoop();
-        ResetSort();
         FileWindowTest::SetUp();
         OpenKeyboard();
         gFileLoop.hooks.redrawTree = CountTreeRedraw;

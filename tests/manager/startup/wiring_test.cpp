@@ -8,32 +8,16 @@
 #include <set>
 #include <string>
 
-#include "core/file_list.h"
-#include "core/logging.h"
-#include "core/tree.h"
-#include "manager/dirwin/stats_panel.h"
-#include "manager/dirwin/tree_window.h"
-#include "manager/fileloop/file_loop.h"
-#include "manager/filewin/file_window.h"
-#include "manager/process/clock_thread.h"
-#include "screen/keyboard.h"
-#include "screen/line_editor.h"
+#include "core/model.h"
+#include "manager/startup/file_manager_state.h"
 #include "support/vpk_session.h"
 
 namespace {
 
-// Every hook emptied, as each state's reset leaves it.
+// Every hook emptied: the state reset, and the matcher the filespec's reset installs taken
+// away too.
 void EmptyEveryHook() {
-    ResetLogging();
-    ResetFileLists();
-    ResetKeyboardState();
-    ResetLineEditor();
-    ResetStatsPanel();
-    ResetTreeWindow();
-    ResetFileWindow();
-    ResetFileLoop();
-    SetClockHooks({});
-    SetDeviceErrorHook(nullptr);
+    ResetFileManagerState();
     gTree.matcher = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_window.h"
+#include "manager/startup/file_manager_state.h"
 #include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
@@ -49,16 +50,13 @@ inline std::string Utf8(const std::u32string& text) {
 
 class FileWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { StartScreen(25); }
+    void SetUp() override {
+        ResetFileManagerState();
+        StartScreen(25);
+    }
     void TearDown() override {
         TearDownDisks();
-        ResetModel();
-        ResetFileWindow();
-        ResetTreeWindow();
-        ResetColourScheme();
-        ResetSettings();
-        ResetFilespec();
-        ResetLogging();
+        ResetFileManagerState();
     }
 
     void TearDownDisks() {
@@ -81,7 +79,6 @@ class FileWindowTest : public ::testing::Test {
         ResetTreeWindow();
         ResetFileWindow();
         ResetFilespec();
-        ResetLogging();
         WireFileManager();
         gSettings.dateFormat = 1;
         gSettings.twelveHourClock = false;

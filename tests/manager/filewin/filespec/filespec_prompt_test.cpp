@@ -6,6 +6,7 @@
 #include "core/filespec.h"
 #include "core/logging.h"
 #include "manager/filewin/file_list_settings.h"
+#include "manager/startup/file_manager_state.h"
 #include "manager/startup/wiring.h"
 #include "screen/date_text.h"
 #include "screen/editor/ui_test_fixture.h"
@@ -16,18 +17,14 @@ namespace {
 class FilespecPromptTest : public UiTest {
   protected:
     void SetUp() override {
+        ResetFileManagerState();
         UiTest::SetUp();
-        ResetModel();
-        ResetFilespec();
-        ResetLogging();
         WireFileManager();
         gSettings.dateFormat = 0;  // dd-mm-yy
     }
     void TearDown() override {
-        ResetLogging();
-        ResetFilespec();
-        ResetModel();
         UiTest::TearDown();
+        ResetFileManagerState();
     }
 
     std::string Row(int row, int column, int count) const { return vt->Text(row, column, count); }

@@ -1,0 +1,6 @@
+#pragma once
+// All of the compare program's state at once.
+
+// qdx back to the state of a fresh process: the settings and colours at their defaults, the
+// screen layer, the comparison, the display and qdx's own colours.
+void ResetCompareProgramState();
