@@ -3,6 +3,8 @@
 #include "compare/colour_setup.h"
 #include "compare/compare_display.h"
 #include "compare/compare_session.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -13,6 +15,8 @@
 #include "settings/settings_record.h"
 
 void ResetCompareProgramState() {
+    FaultInjector::Reset();
+    ResetConfigDir();
     ResetSettings();
     ResetColourScheme();
     ResetScreenState();

@@ -1,6 +1,8 @@
 #include "config/config_program_state.h"
 
 #include "config/config_pages.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -11,6 +13,8 @@
 #include "settings/settings_record.h"
 
 void ResetConfigProgramState() {
+    FaultInjector::Reset();
+    ResetConfigDir();
     ResetSettings();
     ResetColourScheme();
     ResetScreenState();

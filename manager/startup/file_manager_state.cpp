@@ -5,6 +5,8 @@
 #include "core/filespec.h"
 #include "core/logging.h"
 #include "core/model.h"
+#include "core/read_dir_files.h"
+#include "core/tree.h"
 #include "manager/archive/archiver_def.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
@@ -15,6 +17,8 @@
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -27,6 +31,8 @@
 void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
+    FaultInjector::Reset();
+    ResetConfigDir();
     ResetSettings();
     ResetColourScheme();
     ResetScreenState();
@@ -40,6 +46,8 @@ void ResetFileManagerState() {
     ResetSort();
     ResetFileLists();
     ResetLogging();
+    SetDeviceErrorHook(nullptr);
+    SetSortDirFilesHook(nullptr);
     ResetProcessGlobals();
     ResetArchiverState();
     ResetTreeWindow();
