@@ -198,7 +198,7 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
     rules.device = top.dir.Device();
     if (readStartFiles) FillDirFiles(disk, slot, top.dir, top.entries);
     BuildChildren(rules, slot, top.dir, top.entries, top.found);
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableProcessorCount();
     const int threads = std::min(gLogSettings.statThreads, cores);
     rc = rules.recursive && threads > 1 ? ScanInParallel(rules, slot, top.dir, top.found, threads)
                                         : ScanRead(walk, 0);
