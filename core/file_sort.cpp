@@ -52,12 +52,12 @@ int Order(T a, T b) {
 
 int ComparePaths(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    return CompareNamesNoCase(x->owner->fullPath, y->owner->fullPath);
+    return CompareNamesNoCase(x->owner->FullPath(), y->owner->FullPath());
 }
 
 int ComparePathsNoDrive(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    std::string_view a = x->owner->fullPath, b = y->owner->fullPath;
+    const std::string a = x->owner->FullPath(), b = y->owner->FullPath();
     return CompareNamesNoCase(a.substr(std::min<size_t>(3, a.size())),
                               b.substr(std::min<size_t>(3, b.size())));
 }
@@ -154,7 +154,8 @@ class DirectoryRanks {
         byPath.reserve(used_);
         for (const Slot& slot : table_) {
             if (!slot.dir) continue;
-            std::string_view p = slot.dir->fullPath;
+            const std::string whole = slot.dir->FullPath();
+            std::string_view p = whole;
             p = p.substr(std::min(skip, p.size()));
             std::string folded(p.size(), '\0');
             for (size_t i = 0; i < p.size(); ++i) folded[i] = static_cast<char>(Fold(p[i]));

@@ -73,6 +73,10 @@ int AnswerWalkError(std::string_view path, ErrorCode code) {
 void BuildChildren(const WalkRules& rules, SubdirInfo* dir, const WalkDirectory& source,
                    const std::vector<WalkEntry>& entries, std::vector<FoundChild>& found) {
     found.clear();
+    size_t nameBytes = 0;
+    for (const WalkEntry& entry : entries)
+        if (entry.IsDirectory()) nameBytes += entry.nameLength + 1;
+    dir->names.Reserve(nameBytes);  // nothing when the directory's files made room already
     SubdirInfo* last = dir->firstChild;
     while (last && last->nextSibling) last = last->nextSibling;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -157,7 +161,7 @@ int ScanRead(Walk& walk, size_t depth) {
             AccountDirFiles(rules.disk, node);
             node->expanded = true;
         } else {
-            int rc = OpenAndRead(node->fullPath, &here.dir, &entry, below.dir, below.entries,
+            int rc = OpenAndRead(node->FullPath(), &here.dir, &entry, below.dir, below.entries,
                                  rules.detail);
             if (rc == kWalkAbandoned) return rc;
             if (rc == kWalkSkipped) continue;

@@ -10,9 +10,9 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
-#include "manager/dirwin/clock_drawing.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
+#include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_list_settings.h"
@@ -21,10 +21,10 @@
 #include "manager/logui/logging_ui.h"
 #include "manager/process/apply_settings.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/process_globals.h"
 #include "manager/startup/command_line.h"
 #include "manager/startup/environment.h"
 #include "manager/startup/exit_batch.h"
-#include "manager/process/process_globals.h"
 #include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
@@ -168,7 +168,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         if (FindDisk(letter) && !onlyDrive) {
             uint32_t top = 0, row = gTree.highlightBarRow;
             startDir = LookupPath(entry, &top, &row);
-            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->fullPath;
+            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->FullPath();
         } else {
             startDir = nullptr;
         }
@@ -238,7 +238,7 @@ int QuitFileManager(bool withDirectory) {
     std::string directory;
     if (withDirectory) {
         if (gTree.psiCurrent) {
-            directory = gTree.psiCurrent->fullPath;
+            directory = gTree.psiCurrent->FullPath();
         } else {
             std::string rest;
             char drive = QueryCurrentDisk();

@@ -55,7 +55,7 @@ TEST_F(BothLoopsTest, EachListOpensTagsAndReturnsToTheTree) {
                      {kKeyEsc}},
                     {[](VirtualTerminal& t) {
                          EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK");
                      },
                      {'b'}},
                     {[](VirtualTerminal& t) {
