@@ -6,11 +6,13 @@
 #include "core/tree.h"
 #include "core/tree_internal.h"
 #include "platform/fs.h"
+#include "platform/text_cells.h"
 
 namespace {
 
+// The tree bar's width over a name: its columns and one more, at least 14.
 uint16_t NameWidthOf(std::string_view name) {
-    size_t width = name.size() + 1;
+    size_t width = static_cast<size_t>(TextWidth(name)) + 1;
     return static_cast<uint16_t>(std::clamp<size_t>(width, 14, 0xFFFF));
 }
 
