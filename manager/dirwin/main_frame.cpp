@@ -113,7 +113,7 @@ void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir
 SubdirInfo* FindNodeByPath(DiskInfo* disk, const std::string& path) {
     if (!disk || !disk->root) return nullptr;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        if (n->fullPath == path) return n;
+        if (NodePathIs(n, path, false)) return n;
     }
     return nullptr;
 }
@@ -123,7 +123,7 @@ void RememberPosition(int pane, const TreePosition& pos) {
     if (!disk) return;
     disk->treeTop[pane] = static_cast<uint32_t>(pos.top);
     disk->treeRow[pane] = static_cast<uint32_t>(pos.row);
-    if (gTree.psiCurrent) disk->savedPath[pane] = gTree.psiCurrent->fullPath;
+    if (gTree.psiCurrent) disk->savedPath[pane] = gTree.psiCurrent->FullPath();
 }
 
 void ShowTreeOfCurrentPane(TreePosition& pos) {
@@ -289,7 +289,7 @@ void SplitScreenOn(TreePosition& pos) {
     PaneState& first = gPanes.pane[0];
     PaneState& second = gPanes.pane[1];
     first.disk = second.disk = disk;
-    first.path = second.path = dir->fullPath;
+    first.path = second.path = dir->FullPath();
     second.fileSpec = first.fileSpec;
     second.fileSpecDisplay = first.fileSpecDisplay;
     second.treeTop = first.treeTop = pos.top;
@@ -315,7 +315,7 @@ bool SwitchPanes(TreePosition& pos) {
     PaneState& left = gPanes.pane[from];
     DiskInfo* disk = gTree.pdiCurrent;
     left.disk = disk;
-    left.path = gTree.psiCurrent ? gTree.psiCurrent->fullPath : std::string();
+    left.path = gTree.psiCurrent ? gTree.psiCurrent->FullPath() : std::string();
     left.treeTop = pos.top;
     left.colour = gColours.hotColour;
     left.treeLineCount = disk ? static_cast<int32_t>(disk->treeLineCount) : 0;

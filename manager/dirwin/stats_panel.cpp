@@ -181,7 +181,7 @@ void ShowPathLine() {
     const bool split = gPanes.split;
     const int width = split ? kSplitPathFieldWidth : kPathFieldWidth;
     const int column = (split && gPanes.current == 1) ? kSplitPaneColumn + 1 : 1;
-    WriteTextUtf8(0, column, FitPathText(dir->fullPath, width), gColours.framesColour);
+    WriteTextUtf8(0, column, FitPathText(dir->FullPath(), width), gColours.framesColour);
 }
 
 void DrawStatsPanel() {

@@ -153,7 +153,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         if (FindDisk(letter) && !onlyDrive) {
             uint32_t top = 0, row = gTree.highlightBarRow;
             startDir = LookupPath(entry, &top, &row);
-            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->fullPath;
+            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->FullPath();
         } else {
             startDir = nullptr;
         }
@@ -223,7 +223,7 @@ int QuitFileManager(bool withDirectory) {
     std::string directory;
     if (withDirectory) {
         if (gTree.psiCurrent) {
-            directory = gTree.psiCurrent->fullPath;
+            directory = gTree.psiCurrent->FullPath();
         } else {
             std::string rest;
             char drive = QueryCurrentDisk();

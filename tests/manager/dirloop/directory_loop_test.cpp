@@ -228,46 +228,46 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsLabelAndFreeSpaceAndEscKeepsThePrompt
 }
 
 TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
-    int code = Run({"C"}, {{[](VirtualTerminal& t) {
-                                // Only the root is logged so far.
-                                EXPECT_EQ(FindPathNode("C:\\WORK\\SRC", nullptr, true), nullptr)
-                                    << t.Dump();
-                            },
-                            {'\\'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
-                                EXPECT_EQ(t.RowText(24).substr(0, 24), "Enter tree specification");
-                            },
-                            Typed("c:\\work\\src", {kKeyEnter})},
-                           {[](VirtualTerminal& t) {
-                                // The missing levels were logged on the way and the files are read.
-                                ASSERT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
-                                EXPECT_TRUE(gTree.psiCurrent->filesRead);
-                                EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
-                                EXPECT_TRUE(Contains(t.RowText(17), "main")) << t.Dump();
-                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
-                            },
-                            {kKeyHome, '\\'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
-                                EXPECT_EQ(t.Text(22, 10, 11), "           ");  // "\" starts empty
-                            },
-                            Typed("work", {kKeyEsc})},
-                           {[](VirtualTerminal& t) {
-                                // Esc: the tree as it was.
-                                EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\") << t.Dump();
-                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
-                            },
-                            {kKeyCtrlBackslash}},
-                           {[](VirtualTerminal& t) {
-                                // Ctrl+\ starts from the newest tree specification.
-                                EXPECT_EQ(t.Text(22, 10, 12), "c:\\work\\src ") << t.Dump();
-                            },
-                            {kKeyEnter}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
-                            },
-                            {'q'}}});
+    int code = Run(
+        {"C"}, {{[](VirtualTerminal& t) {
+                     // Only the root is logged so far.
+                     EXPECT_EQ(FindPathNode("C:\\WORK\\SRC", nullptr, true), nullptr) << t.Dump();
+                 },
+                 {'\\'}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
+                     EXPECT_EQ(t.RowText(24).substr(0, 24), "Enter tree specification");
+                 },
+                 Typed("c:\\work\\src", {kKeyEnter})},
+                {[](VirtualTerminal& t) {
+                     // The missing levels were logged on the way and the files are read.
+                     ASSERT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
+                     EXPECT_TRUE(gTree.psiCurrent->filesRead);
+                     EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
+                     EXPECT_TRUE(Contains(t.RowText(17), "main")) << t.Dump();
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+                 },
+                 {kKeyHome, '\\'}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
+                     EXPECT_EQ(t.Text(22, 10, 11), "           ");  // "\" starts empty
+                 },
+                 Typed("work", {kKeyEsc})},
+                {[](VirtualTerminal& t) {
+                     // Esc: the tree as it was.
+                     EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\") << t.Dump();
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                 },
+                 {kKeyCtrlBackslash}},
+                {[](VirtualTerminal& t) {
+                     // Ctrl+\ starts from the newest tree specification.
+                     EXPECT_EQ(t.Text(22, 10, 12), "c:\\work\\src ") << t.Dump();
+                 },
+                 {kKeyEnter}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
+                 },
+                 {'q'}}});
     EXPECT_EQ(code, 0);
 }
 
@@ -276,7 +276,7 @@ TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
                            {[](VirtualTerminal& t) {
                                 EXPECT_EQ(gTree.diskCount, 2) << t.Dump();
                                 EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D');
-                                EXPECT_EQ(gTree.psiCurrent->fullPath, "D:\\data");
+                                EXPECT_EQ(gTree.psiCurrent->FullPath(), "D:\\data");
                                 EXPECT_TRUE(Contains(t.RowText(0), "D:\\data")) << t.Dump();
                             },
                             {'q'}}});
@@ -337,7 +337,7 @@ TEST_F(DirectoryLoopTest, ReleasingABranchOrItsFilesKeepsTheDirectoryLine) {
                      {'-'}},
                     {[](VirtualTerminal& t) {
                          // "-": everything below WORK is gone; WORK keeps its line, now collapsed.
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK") << t.Dump();
                          EXPECT_EQ(gTree.psiCurrent->firstChild, nullptr);
                          EXPECT_FALSE(gTree.psiCurrent->expanded);
                          EXPECT_TRUE(Contains(t.RowText(4), "WORK")) << t.Dump();
@@ -360,7 +360,7 @@ TEST_F(DirectoryLoopTest, ReleasingABranchOrItsFilesKeepsTheDirectoryLine) {
                      {kKeyDown, '-'}},
                     {[](VirtualTerminal& t) {
                          // "-" on a directory that was never expanded does nothing.
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
                          EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
                      },
                      {'q'}}});
@@ -385,7 +385,7 @@ TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDire
                                      // tree scrolls.
                                      ASSERT_EQ(t.Lines(), 25);
                                      EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
-                                     EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D45");
+                                     EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D45");
                                      EXPECT_EQ(barRowText(t), "D45") << t.Dump();
                                      EXPECT_TRUE(Contains(t.RowText(0), "C:\\D45"));
                                  },

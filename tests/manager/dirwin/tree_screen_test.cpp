@@ -314,7 +314,7 @@ TEST_F(TreeScreenTest, ShowCurrentDirectoryUnreadAndPathLine) {
     EXPECT_EQ(vt->Text(20, 67, 11), "          0");
     EXPECT_EQ(vt->Text(17, 1, 14), "Dir Not Logged");
     // The path is longer than 57: its first 18 characters, "..." and its end.
-    const std::string path = n->fullPath;
+    const std::string path = n->FullPath();
     EXPECT_EQ(vt->Text(0, 1, 57), path.substr(0, 18) + "..." + path.substr(path.size() - 36));
     EXPECT_EQ(vt->AttrAt(0, 1), kDefaultFramesColour);
 }
