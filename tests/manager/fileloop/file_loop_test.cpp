@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/file_sort.h"
-#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/filewin/tagging.h"
 #include "screen/command_bar.h"
 
