@@ -26,6 +26,10 @@
 
 DirectoryLoopState gDirLoop;
 
+void ResetDirectoryLoop() {
+    gDirLoop = DirectoryLoopState();
+}
+
 namespace {
 
 KeyCode OpenFileWindowOfView(FileWindowView view, bool taggedOnly, bool autoview) {

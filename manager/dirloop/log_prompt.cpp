@@ -20,6 +20,10 @@
 
 DrivePromptState gDrivePrompt;
 
+void ResetDrivePrompt() {
+    gDrivePrompt = DrivePromptState();
+}
+
 namespace {
 
 const char* const kMethodTexts[] = {"root only", "tree only", "full disk"};

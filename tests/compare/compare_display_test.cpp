@@ -6,6 +6,7 @@
 
 #include "compare/colour_setup.h"
 #include "compare/compare_display.h"
+#include "compare/compare_program_state.h"
 #include "compare/compare_session.h"
 #include "compare/help_pages.h"
 #include "compare/marked_text.h"
@@ -28,17 +29,14 @@ class QdxDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("VPK_HOME", drives.Host('C', "home").c_str(), 1);
-        ResetCompareState();
-        ResetDisplayState();
-        ResetQdxColours();
-        ResetScreenState();
-        ResetKeyboardState();
+        ResetCompareProgramState();
         vt = &InstallVirtualTerminal(25);
         vt->SetTerminalSize(25, 80);
     }
     void TearDown() override {
         RemoveTerminal();
         unsetenv("VPK_HOME");
+        ResetCompareProgramState();
     }
 
     // Compares two files with the given options and shows the display, running the keys

@@ -11,6 +11,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/process_globals.h"
+#include "manager/startup/file_manager_state.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/command_bar.h"
@@ -23,13 +24,13 @@
 
 class DirWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { StartScreen(25); }
+    void SetUp() override {
+        ResetFileManagerState();
+        StartScreen(25);
+    }
     void TearDown() override {
         TearDownDisks();
-        ResetModel();
-        ResetTreeWindow();
-        ResetClockDrawing();
-        gErrors.busy = false;
+        ResetFileManagerState();
     }
 
     void TearDownDisks() {

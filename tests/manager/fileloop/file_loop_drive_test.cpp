@@ -17,9 +17,6 @@ class FileLoopDriveTest : public FileWindowTest {
   protected:
     void SetUp() override {
         FileWindowTest::SetUp();
-        ResetCommandBar();
-        ResetFileLoop();
-        ResetLogging();
         OpenKeyboard();
         InstallCommandBar();
         InstallFileListModel();

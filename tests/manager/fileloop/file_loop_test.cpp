@@ -32,9 +32,6 @@ class FileLoopTest : public FileWindowTest {
   protected:
     void SetUp() override {
         FileWindowTest::SetUp();
-        ResetCommandBar();
-        ResetFileLoop();
-        ResetSort();
         OpenKeyboard();
         InstallCommandBar();
         gFileLoop.hooks.redrawTree = CountTreeRedraw;
