@@ -143,6 +143,10 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
         DrawPaneTitle(1);
     }
     WriteText(bottom, 0, FrameLine(kBoxBottomLeft, kBoxBottomRight, kScreenColumns - 2), frames);
+    // The panes' bottom corners meet in the middle, under trees and file windows alike.
+    if (split) {
+        WriteText(bottom, kMiddleColumn, Cp437(kBoxBottomRight) + Cp437(kBoxBottomLeft), frames);
+    }
     DrawStatsPanel();
     if (withDivider) {
         const int divider = layout.dividerRow();
@@ -150,8 +154,6 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
             const std::string piece = FrameLine(kBoxTeeRight, kBoxTeeLeft, kPaneTitleWidth);
             WriteText(divider, 0, piece, frames);
             WriteText(divider, kSplitPaneColumn, piece, frames);
-            WriteText(bottom, kMiddleColumn, Cp437(kBoxBottomRight) + Cp437(kBoxBottomLeft),
-                      frames);
         } else {
             WriteText(divider, 0, FrameLine(kBoxTeeRight, kBoxTeeLeft, kTreeTextWidth), frames);
         }
