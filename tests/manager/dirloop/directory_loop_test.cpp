@@ -202,8 +202,15 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsLabelAndFreeSpaceAndEscKeepsThePrompt
         Run({"C"},
             {{nullptr, {'l', kKeyUp}},
              {[](VirtualTerminal& t) {
-                  // " C : ", the label in 12 columns, the free bytes in "###,###,###,###".
-                  const std::regex line("│ C : .{12}( *[0-9]{1,3}(,[0-9]{3})*) │");
+                  // The pick window's list 22: 17 rows on 25 lines, the box's left edge at
+                  // column 30, the empty slot above the oldest line.
+                  EXPECT_EQ(t.Text(3, 30, 1), "┌") << t.Dump();
+                  EXPECT_EQ(t.Text(3, 64, 1), "┐");
+                  EXPECT_EQ(t.Text(21, 30, 1), "└");
+                  EXPECT_EQ(t.Text(18, 31, 33), std::string(33, ' '));
+                  // The lock marker, " C : ", the label in 12 columns, the free bytes in
+                  // "###,###,###,###".
+                  const std::regex line("│  C : .{12}( *[0-9]{1,3}(,[0-9]{3})*)│");
                   bool found = false;
                   for (int row = 0; row < t.Lines() && !found; ++row) {
                       std::smatch m;
@@ -316,6 +323,23 @@ TEST_F(DirectoryLoopTest, AvailableSpaceAsksForAPresentDriveAndShowsItsFreeBytes
               {'a', kKeyEsc}},
              {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump(); },
               {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, F1IsInactiveOnlyInTheLogPrompt) {
+    auto hint = [](uint8_t f1Colour) {
+        return [f1Colour](VirtualTerminal& t) {
+            EXPECT_EQ(t.Text(24, 60, 19), "F1 help  Esc cancel") << t.Dump();
+            EXPECT_EQ(t.AttrAt(24, 60), f1Colour) << t.Dump();
+            EXPECT_EQ(t.AttrAt(24, 61), f1Colour);
+            EXPECT_EQ(t.AttrAt(24, 69), gColours.hotColour);
+        };
+    };
+    int code = Run({"C"}, {{nullptr, {'a'}},
+                           {hint(gColours.hotColour), {kKeyEsc, kKeyAltR}},
+                           {hint(gColours.hotColour), {kKeyEsc, 'l'}},
+                           {hint(gColours.inactiveColour), {kKeyEsc}},
+                           {nullptr, {'q'}}});
     EXPECT_EQ(code, 0);
 }
 

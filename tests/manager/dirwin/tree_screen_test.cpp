@@ -319,6 +319,29 @@ TEST_F(TreeScreenTest, ShowCurrentDirectoryUnreadAndPathLine) {
     EXPECT_EQ(vt->AttrAt(0, 1), kDefaultFramesColour);
 }
 
+TEST_F(TreeScreenTest, WideNamesInTheNameFieldPathLineAndTitle) {
+    DiskInfo* d = MakeDisk();
+    SubdirInfo* n = Add(d->root, "データベースの設定", "");  // 18 columns
+    SortAndThreadTree(d->root);
+    DrawMainFrame(false, true);
+    gTree.psiCurrent = n;
+    ShowCurrentDirectory();
+    // The 17-column name field: the ninth character would straddle its end.
+    EXPECT_EQ(vt->Text(19, 61, 17), "データベースの設 ");
+    EXPECT_EQ(vt->CharAt(19, 77), U' ');
+    EXPECT_EQ(vt->Text(0, 1, 21), "C:\\データベースの設定");
+    EXPECT_EQ(vt->CharAt(0, 5), kWideTail);
+
+    gPanes.split = true;
+    gPanes.pane[0].fileSpecDisplay = "*.日本";
+    DrawPaneTitle(0);
+    EXPECT_EQ(vt->Text(1, 1, 15), "<tree: *.日本>─");
+    EXPECT_EQ(vt->AttrAt(1, 10), gColours.hotColour);  // the spec's cells lit
+    EXPECT_EQ(vt->AttrAt(1, 13), gColours.hotColour);
+    EXPECT_EQ(vt->AttrAt(1, 14), kDefaultFramesColour);
+    gPanes.split = false;
+}
+
 TEST_F(TreeScreenTest, ColumnLinesForEachFormat) {
     gSettings.linesBetweenNames = true;
     DrawMainFrame(false, true);
