@@ -197,7 +197,7 @@ void MakePath(std::string_view base, std::string_view subPath) {
         if (!disk || !disk->root) continue;
         SubdirInfo* node = FindPathNode(dir, nullptr, true);
         if (node) {
-            if (node->expanded) {
+            if (node->expanded || node->filesRead) {
                 node->stale = true;
                 disk->dirty = true;
             }

@@ -8,8 +8,9 @@
 
 struct ProgressState {
     uint64_t done = 0;
-    uint64_t total = 1;    // never 0
-    int lastPercent = -1;  // -1: nothing shown yet, the next call draws
+    uint64_t total = 1;        // never 0
+    int lastPercent = -1;      // -1: nothing shown yet, the next call draws
+    bool countsFiles = false;  // a move's advance is one file rather than its size
 };
 
 struct FileOpsHooks {

@@ -38,6 +38,7 @@ int ProgressBar(ProgressKind kind, uint64_t amount) {
             p.done = 0;
             p.total = amount == 0 ? 1 : amount;
             p.lastPercent = -1;
+            p.countsFiles = false;
             ClearBox(row, kStartClearFirst, row, kStartClearLast, frames);
             WriteText(row, 0, BarText(0), frames);
             break;
