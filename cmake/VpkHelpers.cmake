@@ -13,22 +13,21 @@ endfunction()
 # One GoogleTest binary; its cases are registered with CTest one by one.
 function(vpk_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-    # A test whose sources are not all there yet (work in progress) is left out with a
-    # warning instead of breaking the configuration for everything else.
+    # A missing source stops the configuration: a test must never drop out unnoticed.
     foreach(source ${ARG_SOURCES})
         if(NOT IS_ABSOLUTE ${source})
             set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
         endif()
         if(NOT EXISTS ${source})
-            message(WARNING "test ${name} left out: ${source} is missing")
-            return()
+            message(FATAL_ERROR "test ${name}: source ${source} is missing")
         endif()
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} vpk_testsupport GTest::gtest GTest::gtest_main)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}."
+    # Parameterized cases are named by their name generators alone, the same in every build.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${name}." NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "VPK_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     # The source tree, for tests that read shipped files.
     target_compile_definitions(${name} PRIVATE VPK_SOURCE_TREE="${PROJECT_SOURCE_DIR}")

@@ -39,7 +39,7 @@ bool ReadFileStart(const std::string& path, size_t limit, std::string& out) {
 }  // namespace
 
 std::string QdxIniPath() {
-    return ConfigDir() + kQdxIniName;
+    return ConfigFilePath(kQdxIniName);
 }
 
 std::string VorpakIniPath() {

@@ -70,8 +70,7 @@ const Counter& ListedCounter(const DiskInfo* disk, int pane, bool taggedOnly) {
 }
 
 std::string_view StoredName(const FileEntry& e) {
-    return e.longName ? std::string_view(e.LongName())
-                      : std::string_view(e.displayName, strnlen(e.displayName, 12));
+    return e.Name();
 }
 
 }  // namespace

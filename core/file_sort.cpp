@@ -417,7 +417,7 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
         if (i + kPrefetchDistance < count) {
             const FileEntry* ahead = entries[i + kPrefetchDistance];
             __builtin_prefetch(ahead);
-            if (ahead->longName) __builtin_prefetch(ahead->LongName());
+            if (ahead->nameRef) __builtin_prefetch(ahead->NameText());
         }
         SortKeys::Ranks ranks;
         ranks.path = paths.Of(entries[i]->owner);

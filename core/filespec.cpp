@@ -365,25 +365,8 @@ void SwapPaneFilespecs() {
 
 // ---- Matching -------------------------------------------------------------------------------
 
-std::string_view EntryNameView(const FileEntry& entry, char (&buffer)[16]) {
-    if (entry.longName) return entry.LongName();
-    const char* shown = entry.displayName;
-    size_t length = strnlen(shown, 12);
-    const char* dot = static_cast<const char*>(std::memchr(shown, '.', length));
-    size_t baseEnd = dot ? static_cast<size_t>(dot - shown) : length;
-    while (baseEnd > 0 && shown[baseEnd - 1] == ' ') --baseEnd;
-    std::memcpy(buffer, shown, baseEnd);
-    size_t out = baseEnd;
-    if (dot) {
-        size_t extStart = static_cast<size_t>(dot - shown) + 1, extEnd = length;
-        while (extEnd > extStart && shown[extEnd - 1] == ' ') --extEnd;
-        if (extEnd > extStart) {
-            buffer[out++] = '.';
-            std::memcpy(buffer + out, shown + extStart, extEnd - extStart);
-            out += extEnd - extStart;
-        }
-    }
-    return std::string_view(buffer, out);
+std::string_view EntryNameView(const FileEntry& entry, char (&)[16]) {
+    return entry.Name();
 }
 
 namespace {

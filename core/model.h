@@ -6,6 +6,7 @@
 // Sizes and byte totals are 64-bit throughout: files over 4 GiB and directories holding more
 // than 4 GiB (or more than 65,535 files) are ordinary on this platform.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,8 +21,11 @@ constexpr uint8_t kMatchBit = 0x02;
 constexpr uint8_t kSecondTagBit = 0x04;
 constexpr uint8_t kTagMask = kFirstTagBit | kSecondTagBit;
 
-// First byte of displayName for a deleted record.
+// First byte of the display name of a deleted record.
 constexpr char kDeletedMark = 0x7F;
+// The display name: "%-8s.%s" for an 8.3 name, else the name's first 12 bytes (cut at a
+// character boundary) padded with blanks; zero-terminated.
+using DisplayNameText = std::array<char, 13>;
 
 struct DiskInfo;
 struct SubdirInfo;
@@ -33,26 +37,34 @@ struct Counter {
 };
 
 struct FileEntry {
-    uint32_t readIndex = 0;     // position in which the file was read (the unsorted order)
-    char displayName[13] = {};  // "%-8s.%s" for an 8.3 name, else the name's start
-    uint8_t flags[kPaneCount] = {};
+    uint64_t size = 0;
+    SubdirInfo* owner = nullptr;
+    uint32_t readIndex = 0;  // position in which the file was read (the unsorted order)
+    // The whole name: a handle into the owner's name store (offset + 1), with kLongNameBit
+    // when the name does not fit the 8.3 form; 0 for a deleted record, whose name is gone.
+    uint32_t nameRef = 0;
     uint16_t attributes = 0;
     uint16_t date = 0;  // packed, with the two-digit year of the file records
     uint16_t time = 0;
-    // The whole name when it is not 8.3: a handle into the owner's name store (0: none).
-    uint32_t longName = 0;
-    uint64_t size = 0;
-    SubdirInfo* owner = nullptr;
+    uint8_t flags[kPaneCount] = {};
 
-    // The whole name's text, or null for an 8.3 name. Valid until the owner's next new name.
+    static constexpr uint32_t kLongNameBit = 0x80000000u;
+
+    // The whole name ("" for a deleted record). Valid until the owner's next new name.
+    std::string_view Name() const;
+    const char* NameText() const;  // the same, zero-terminated; null for a deleted record
+    // The whole name's text when it does not fit the 8.3 form, else null.
     const char* LongName() const;
-    bool IsDeleted() const { return displayName[0] == kDeletedMark; }
+    bool HasLongName() const { return nameRef & kLongNameBit; }
+    // Made from the name when asked: records keep no second copy of it.
+    DisplayNameText DisplayName() const;
+    bool IsDeleted() const { return nameRef == 0; }
     bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
     bool Matches(int pane) const { return flags[pane] & kMatchBit; }
 };
 
-// The text of the long names of one directory's records, one after another, each ending with
-// a zero. Records hold handles (offset + 1), so the text may move when it grows.
+// The text of the names of one directory's records, one after another, each ending with a
+// zero. Records hold handles (offset + 1), so the text may move when it grows.
 class NameStore {
   public:
     uint32_t Add(std::string_view name);
@@ -93,8 +105,16 @@ struct SubdirInfo {
     bool IsRoot() const { return level == 0; }
 };
 
+inline const char* FileEntry::NameText() const {
+    return nameRef ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
+}
+
+inline std::string_view FileEntry::Name() const {
+    return nameRef ? std::string_view(NameText()) : std::string_view();
+}
+
 inline const char* FileEntry::LongName() const {
-    return longName ? owner->names.At(longName) : nullptr;
+    return HasLongName() ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
 }
 
 struct DiskInfo {
@@ -197,5 +217,5 @@ inline size_t CurrentFileCount() {
 // Frees every drive and puts the model and the panes back to their start.
 void ResetModel();
 
-// A logged file costs its record plus its long name: keep the record small.
-static_assert(sizeof(FileEntry) == 48, "FileEntry grew");
+// A logged file costs its record plus its name: keep the record small.
+static_assert(sizeof(FileEntry) == 32, "FileEntry grew");

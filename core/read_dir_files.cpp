@@ -99,16 +99,15 @@ void SortDirFilesNow(SubdirInfo* dir) {
 void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
                   const std::vector<WalkEntry>& entries) {
     DropRecords(disk, dir);
-    size_t files = 0, longNameBytes = 0;
+    size_t files = 0, nameBytes = 0;
     for (const WalkEntry& w : entries) {
         if (w.IsDirectory()) continue;
         ++files;
-        std::string_view name = source.NameOf(w);
-        if (!FitsEightThree(name)) longNameBytes += name.size() + 1;
+        nameBytes += w.nameLength + 1;
     }
     // Exact sizes: the records and names of a logged drive are its main memory cost.
     dir->files.reserve(files);
-    dir->names.Reserve(longNameBytes);
+    dir->names.Reserve(nameBytes);
     uint32_t index = 0;
     uint64_t bytes = 0;
     for (const WalkEntry& w : entries) {

@@ -38,46 +38,44 @@ bool FitsEightThree(std::string_view name) {
 }
 
 void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
-    std::memset(entry.displayName, 0, sizeof entry.displayName);
-    if (FitsEightThree(name)) {
+    entry.owner = dir;
+    entry.nameRef = dir->names.Add(name);
+    if (!FitsEightThree(name)) entry.nameRef |= FileEntry::kLongNameBit;
+}
+
+DisplayNameText FileEntry::DisplayName() const {
+    DisplayNameText out{};
+    if (IsDeleted()) {
+        out[0] = kDeletedMark;
+        return out;
+    }
+    std::string_view name = Name();
+    if (!HasLongName()) {
+        // "%-8s.%s"
         size_t dot = name.find('.');
         std::string_view base = name.substr(0, dot);
         std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
-        // "%-8s.%s", written by hand: this runs for every file of a full log.
-        std::memset(entry.displayName, ' ', 8);
-        std::memcpy(entry.displayName, base.data(), base.size());
-        entry.displayName[8] = '.';
-        std::memcpy(entry.displayName + 9, ext.data(), ext.size());
-        entry.longName = 0;
-        return;
+        std::memset(out.data(), ' ', 8);
+        std::memcpy(out.data(), base.data(), base.size());
+        out[8] = '.';
+        std::memcpy(out.data() + 9, ext.data(), ext.size());
+        return out;
     }
-    // The display form holds the start of the name, cut at a character boundary.
+    // The start of the name, cut at a character boundary, "%-12s".
     size_t cut = std::min<size_t>(name.size(), 12);
     while (cut > 0 && cut < name.size() && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
-    std::memset(entry.displayName, ' ', 12);  // "%-12s"
-    std::memcpy(entry.displayName, name.data(), cut);
-    entry.longName = dir->names.Add(name);
+    std::memset(out.data(), ' ', 12);
+    std::memcpy(out.data(), name.data(), cut);
+    return out;
 }
 
 std::string EntryName(const FileEntry& entry) {
-    if (entry.longName) return entry.LongName();
-    std::string_view shown(entry.displayName, strnlen(entry.displayName, 12));
-    size_t dot = shown.find('.');
-    std::string_view base = shown.substr(0, dot);
-    while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-    std::string name(base);
-    if (dot != std::string_view::npos && dot + 1 < shown.size()) {
-        name += '.';
-        name += shown.substr(dot + 1);
-    }
-    return name;
+    return std::string(entry.Name());
 }
 
 RecordNameParts EntryNameParts(const FileEntry& e) {
-    std::string_view name = e.longName
-                                ? std::string_view(e.LongName())
-                                : std::string_view(e.displayName, strnlen(e.displayName, 12));
+    std::string_view name = e.Name();
     RecordNameParts parts;
     size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) {
@@ -169,8 +167,7 @@ void CountRecordOut(const FileEntry& entry) {
 void MarkRecordDeleted(FileEntry& entry) {
     if (entry.IsDeleted()) return;
     CountRecordOut(entry);
-    entry.displayName[0] = kDeletedMark;
-    entry.longName = 0;
+    entry.nameRef = 0;
     entry.flags[0] = entry.flags[1] = 0;
 }
 

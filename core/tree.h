@@ -79,7 +79,7 @@ void ReleaseFiles(SubdirInfo* dir, bool wholeBranch);
 
 // ---- File records and counters ----------------------------------------------------------
 
-// Fills displayName and longName for a record of `dir`.
+// Gives a record of `dir` its name (kept in dir's name store) and makes dir its owner.
 void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name);
 // The record's whole name.
 std::string EntryName(const FileEntry& entry);

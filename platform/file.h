@@ -43,6 +43,10 @@ class File {
 };
 
 ErrorCode ReadWholeFile(std::string_view path, std::string& out);
-// Writes a new file beside the old one and renames it over it, so an interrupted write
-// never leaves a broken file.
+// The one way the programs write a whole file. The data goes into a new temporary beside the
+// target, "<target>.new-<pid>" (or that name with a random tail when something already has
+// it), created with O_EXCL|O_NOFOLLOW and mode 0600, so whatever lies at that name - a link
+// planted by someone else - is neither followed nor reused nor removed. The temporary is
+// synced and renamed over the target; on every failure it is removed and the target is as it
+// was. A replaced file keeps its permission bits; a new one is the user's alone (0600).
 ErrorCode WriteFileReplacing(std::string_view path, std::string_view data);

@@ -55,6 +55,10 @@ struct DriveMapping {
 // systems; sets the default drive and its current directory from the process's working
 // directory. Called once at start-up; tests call it again after changing VPK_DRIVES.
 void InitDriveTable();
+// The table without VPK_DRIVES: C: the root, H: the home directory (unless that is "/"), and
+// each real file system of the mount table (the text of /proc/self/mountinfo) the next free
+// letter from D: in mount order.
+std::vector<DriveMapping> DefaultDriveTable(std::string_view mountInfo, std::string_view home);
 void SetDriveTable(std::vector<DriveMapping> drives);  // tests: a table of their own
 const std::vector<DriveMapping>& DriveTable();
 const DriveMapping* FindDriveMapping(char letter);
@@ -161,8 +165,19 @@ ErrorCode QueryAttachment(char letter, AttachInfo& out);
 // Host directory of the running executable, ending with "/".
 const std::string& ExecutableDir();
 // The configuration directory ($VPK_HOME, else $XDG_CONFIG_HOME/vorlapeak/, else
-// ~/.config/vorlapeak/), ending with "/", created on first use.
+// ~/.config/vorlapeak/), absolute, ending with "/", created on first use. It is resolved once:
+// a relative VPK_HOME means the directory it named from the working directory at that time,
+// whatever the process does later. With none of those variables set it is
+// /tmp/vorlapeak-<uid>/, made 0700, and used only when it is a directory of this user that no
+// one else may enter; otherwise there is none: "" (ConfigDirProblem says why).
 std::string ConfigDir();
+// The host path of a file in the configuration directory; "" when there is none.
+std::string ConfigFilePath(std::string_view name);
+// The message about an unusable configuration directory; "" when there is one.
+std::string ConfigDirProblem();
+// Forgets the resolved directory, so the next call resolves it anew (tests: with the
+// directory that stands for /tmp).
+void ResetConfigDir(std::string sharedBase = "/tmp");
 // The program-file search: configuration directory, executable directory (and its
 // share/vorlapeak/), then PATH, DPATH and XPATH. Never the current directory. Returns the
 // host path of the first existing regular file, or "" when there is none.

@@ -5,8 +5,9 @@
 //
 // A cell holds a Unicode code point and the PC attribute byte (background * 16 + foreground).
 // The system's own bytes are code page 437 and are turned into code points by
-// Cp437ToUnicode before they reach a cell; names and file text are UTF-8, one cell per
-// character.
+// Cp437ToUnicode before they reach a cell; names and file text are UTF-8 and take the cells
+// a terminal gives them (see platform/text_cells.h): a wide character fills two cells, the
+// second holding kWideTail; zero-width characters are kept as marks of the cell before.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,9 +22,15 @@ constexpr int kMinScreenLines = 25;
 // The line counts the grid can have, smallest first.
 constexpr int kScreenLineChoices[] = {25, 34, 43, 50, 60};
 
+// The character of the cell right of a wide character: its second half.
+constexpr char32_t kWideTail = 0x110000;
+// Zero-width characters a cell keeps after its character; further ones are dropped.
+constexpr int kCellMarks = 2;
+
 struct Cell {
     char32_t ch = U' ';
     uint8_t attr = 0x07;
+    char32_t marks[kCellMarks] = {};  // combining accents, variation selectors; 0 for none
     bool operator==(const Cell&) const = default;
 };
 
@@ -108,6 +115,11 @@ uint8_t UnicodeToCp437(char32_t cp, uint8_t fallback = '?');
 // gives U+FFFD and is passed over alone.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
 void AppendUtf8(std::string& out, char32_t cp);
+// The columns a terminal gives a character: 1 for most, 2 for wide ones (CJK, many emoji), 0
+// for combining and other zero-width characters, -1 for those that show nothing of their own
+// (controls, unassigned code points), which are drawn as U+FFFD in one cell. A fixed table
+// (the same on every machine, whatever the locale), see tools/gen_char_width.py.
+int CharWidth(char32_t cp);
 
 // ---- Date and time ----------------------------------------------------------------------
 

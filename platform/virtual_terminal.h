@@ -51,9 +51,10 @@ class VirtualTerminal : public TerminalBackend {
     Cell CellAt(int row, int col) const { return cells_[row][col]; }
     char32_t CharAt(int row, int col) const { return cells_[row][col].ch; }
     uint8_t AttrAt(int row, int col) const { return cells_[row][col].attr; }
-    // The 80 characters of a row as UTF-8 (box characters as their Unicode glyphs).
+    // The text of a row's 80 cells as UTF-8 (box characters as their Unicode glyphs; a wide
+    // character once for its two cells, combining marks after their character).
     std::string RowText(int row) const;
-    // `count` characters from (row, col) as UTF-8.
+    // The text of `count` cells from (row, col) on, as RowText.
     std::string Text(int row, int col, int count) const;
     // The whole grid (Lines() rows), one line per row, for failure messages.
     std::string Dump() const;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text_cells.h"
+
 namespace {
 
 constexpr BarRow3Part kNoPart = {0, ""};
@@ -71,10 +73,6 @@ const std::array<std::array<BarTexts, 3>, 7> kBars = {{
     {{}},
 }};
 
-bool IsUtf8Lead(unsigned char c) {
-    return (c & 0xC0) != 0x80;
-}
-
 bool IsUpper(std::string_view text, size_t at) {
     return text[at] >= 'A' && text[at] <= 'Z';
 }
@@ -88,9 +86,7 @@ const BarTexts* FindBarTexts(int context, BarModifier modifier) {
 }
 
 int CellCount(std::string_view text) {
-    int n = 0;
-    for (char c : text) n += IsUtf8Lead(static_cast<unsigned char>(c)) ? 1 : 0;
-    return n;
+    return TextWidth(text);
 }
 
 bool IsKeyName(std::string_view word) {
@@ -123,12 +119,14 @@ LitSpans FindLitSpans(std::string_view text, HintLighting lighting, int fromCell
                 out.spans[out.count++] = {cell, wordCells};
             } else if (lighting == HintLighting::kHotLetters) {
                 int c = cell;
-                for (size_t k = i; k < end; ++k) {
+                for (size_t k = i; k < end;) {
                     if (IsUpper(text, k)) {
                         out.spans[out.count++] = {c, 1};
                         break;
                     }
-                    if (IsUtf8Lead(static_cast<unsigned char>(text[k]))) ++c;
+                    const TextChar tc = NextTextChar(text, k);
+                    c += tc.width;
+                    k += tc.length;
                 }
             }
         }

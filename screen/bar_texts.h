@@ -52,7 +52,7 @@ constexpr HintLine kHintYesNo = {60, "Yes  No  Esc cancel", HintLighting::kHotLe
 constexpr HintLine kHintHelpCancel = {60, "F1 help  Esc cancel", HintLighting::kKeyNames};
 constexpr HintLine kHintOkHelpCancel = {52, "◄─┘ ok  F1 help  Esc cancel", HintLighting::kKeyNames};
 
-// Number of cells (UTF-8 characters) of a text.
+// Number of cells (columns) a UTF-8 text takes.
 int CellCount(std::string_view text);
 
 // A lit stretch of a text, in cells from the text's start.

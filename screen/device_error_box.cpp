@@ -75,12 +75,7 @@ void DrawBox(char drive, ErrorCode code) {
     RecolourCells(11, 23, frames, 6);
     DrawChoices(frames, normal);
     if (!gErrors.objectLine.empty()) {
-        std::string object;
-        size_t pos = 0;
-        for (int n = 0; n < kObjectWidth && pos < gErrors.objectLine.size(); ++n) {
-            AppendUtf8(object, DecodeUtf8(gErrors.objectLine, pos));
-        }
-        WriteTextUtf8(12, kTextColumn, object, normal);
+        WriteTextUtf8(12, kTextColumn, CutText(gErrors.objectLine, kObjectWidth), normal);
     }
     char text[64];
     std::snprintf(text, sizeof text, "%s [%u]", std::string(DeviceErrorText(code)).c_str(),

@@ -127,7 +127,10 @@ int LockedCount(const HistoryList& list) {
 
 bool ToggleHistoryLock(int historyClass, int index) {
     if (!IsHistoryClass(historyClass)) return false;
-    HistoryList& list = HistoryOf(historyClass);
+    return ToggleEntryLock(HistoryOf(historyClass), index);
+}
+
+bool ToggleEntryLock(HistoryList& list, int index) {
     if (index < 0 || index >= list.count) return false;
     HistoryEntry& entry = list.entries[index];
     if (!entry.locked && LockedCount(list) >= kHistoryMaxLocked) return false;
@@ -137,7 +140,10 @@ bool ToggleHistoryLock(int historyClass, int index) {
 
 bool DeleteHistory(int historyClass, int index) {
     if (!IsHistoryClass(historyClass)) return false;
-    HistoryList& list = HistoryOf(historyClass);
+    return DeleteEntry(HistoryOf(historyClass), index);
+}
+
+bool DeleteEntry(HistoryList& list, int index) {
     if (index < 0 || index >= list.count || list.entries[index].locked) return false;
     for (int i = index; i + 1 < list.count; ++i) list.entries[i] = std::move(list.entries[i + 1]);
     list.entries[list.count - 1] = HistoryEntry{};
@@ -252,5 +258,5 @@ void LoadHistory() {
 void SaveHistory() {
     // The history is the user's own state: it is always written to the configuration
     // directory, never back into a directory found along PATH.
-    SaveHistoryTo(ConfigDir() + std::string(kHistoryFileName));
+    SaveHistoryTo(ConfigFilePath(kHistoryFileName));
 }

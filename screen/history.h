@@ -85,6 +85,9 @@ int LockedCount(const HistoryList& list);
 bool ToggleHistoryLock(int historyClass, int index);
 // Removes an unlocked entry (later ones move up); false for a locked entry or a bad index.
 bool DeleteHistory(int historyClass, int index);
+// The same on any list (the pick window's lists made on the spot).
+bool ToggleEntryLock(HistoryList& list, int index);
+bool DeleteEntry(HistoryList& list, int index);
 
 // The remembered settings, positions 1-12.
 char RememberedChar(int position);

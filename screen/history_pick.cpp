@@ -26,12 +26,12 @@ constexpr char kBoxBottomRight = '\xD9';
 
 class PickWindow {
   public:
-    PickWindow(int historyClass, const PickGeometry& g) : cls_(historyClass), g_(g) {}
+    PickWindow(HistoryList& list, const PickGeometry& g) : list_(list), g_(g) {}
 
     std::optional<std::string> Run(KeyCode openingKey);
 
   private:
-    HistoryList& List() const { return HistoryOf(cls_); }
+    HistoryList& List() const { return list_; }
     int Count() const { return List().count; }
     int Slots() const { return g_.entryRows - 1; }  // entries a page shows below the top row
     int MaxFirst() const { return std::max(0, Count() - Slots()); }
@@ -44,7 +44,7 @@ class PickWindow {
     void DrawEntry(int index);
     void HandleKey(KeyCode key);
 
-    int cls_;
+    HistoryList& list_;
     PickGeometry g_;
     int first_ = 0;
     int selected_ = 0;
@@ -64,17 +64,14 @@ void PickWindow::DrawFrame() {
 }
 
 void PickWindow::DrawEntry(int index) {
-    std::vector<Cell> cells(g_.entryWidth, Cell{U' ', kPickEntryAttr});
-    if (index < Count()) {
-        const HistoryEntry& entry = List().entries[index];
-        cells[0].ch = entry.locked ? Cp437ToUnicode(kHistoryLockMarker) : U' ';
-        size_t pos = 0;
-        for (int i = 1; i < g_.entryWidth && pos < entry.text.size(); ++i) {
-            cells[i].ch = DecodeUtf8(entry.text, pos);
-        }
-    }
     const uint8_t attr = index == selected_ ? gColours.barColour : kPickEntryAttr;
-    for (Cell& cell : cells) cell.attr = attr;
+    std::vector<Cell> cells;
+    if (index < Count() && g_.entryWidth > 0) {
+        const HistoryEntry& entry = List().entries[index];
+        cells.push_back(Cell{entry.locked ? Cp437ToUnicode(kHistoryLockMarker) : U' ', attr});
+        AppendTextCells(cells, entry.text, attr, g_.entryWidth - 1);
+    }
+    cells.resize(std::max(0, g_.entryWidth), Cell{U' ', attr});
     WriteCellRun(RowOf(index), g_.left + 1, cells.data(), g_.entryWidth);
 }
 
@@ -130,11 +127,11 @@ void PickWindow::HandleKey(KeyCode key) {
             selected_ = 0;
             break;
         case kKeyIns:
-            ToggleHistoryLock(cls_, selected_);  // refused silently at 31 locked
+            ToggleEntryLock(list_, selected_);  // refused silently at 31 locked
             break;
         case kKeyDel:
             if (selected_ < Count()) {
-                if (!DeleteHistory(cls_, selected_)) Beep();
+                if (!DeleteEntry(list_, selected_)) Beep();
                 first_ = std::min(first_, MaxFirst());
                 selected_ = std::min(selected_, Count());
             }
@@ -171,15 +168,19 @@ std::optional<std::string> PickWindow::Run(KeyCode openingKey) {
 }  // namespace
 
 PickGeometry PickWindowGeometry(int fieldColumn, int historyClass, int lineCount) {
-    const int visible = std::min(lineCount - kPickRowReserve, kMaxPickRows);
-    PickGeometry g;
-    g.entryRows = visible + 1;
-    g.entryWidth = HistoryPickWidth(historyClass);
+    PickGeometry g = PickWindowGeometryFor(fieldColumn, HistoryPickWidth(historyClass), lineCount);
     if (historyClass == kHistExecute) {
         g.top = kExecutePickTop;
         g.left = 0;
-        return g;
     }
+    return g;
+}
+
+PickGeometry PickWindowGeometryFor(int fieldColumn, int width, int lineCount) {
+    const int visible = std::min(lineCount - kPickRowReserve, kMaxPickRows);
+    PickGeometry g;
+    g.entryRows = visible + 1;
+    g.entryWidth = width;
     g.top = lineCount - 3 - visible - 3;
     g.left = fieldColumn - 2;
     if (g.left + g.entryWidth > kPickRightLimit) g.left = kPickRightLimit - g.entryWidth;
@@ -191,7 +192,19 @@ std::optional<std::string> PickHistory(int fieldColumn, int historyClass, KeyCod
     if (!IsHistoryClass(historyClass)) return std::nullopt;
     if (key == kKeyF3) return NewestHistory(historyClass);
     if (key != kKeyUp && key != kKeyDown) return std::nullopt;
-    PickWindow window(historyClass,
+    PickWindow window(HistoryOf(historyClass),
                       PickWindowGeometry(fieldColumn, historyClass, gScreen.lineCount));
+    return window.Run(key);
+}
+
+std::optional<std::string> PickFromLines(const std::vector<std::string>& lines, int width,
+                                         int fieldColumn, KeyCode key) {
+    if (lines.empty() || (key != kKeyUp && key != kKeyDown)) return std::nullopt;
+    HistoryList list;
+    for (const std::string& line : lines) {
+        if (list.count == kHistoryMaxEntries) break;
+        list.entries[list.count++].text = line;
+    }
+    PickWindow window(list, PickWindowGeometryFor(fieldColumn, width, gScreen.lineCount));
     return window.Run(key);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_cells.h"
 #include "screen/history.h"
 #include "screen/history_pick.h"
 #include "screen/keyboard.h"
@@ -39,22 +40,41 @@ char32_t ToLower(char32_t c) {
     return c;
 }
 
-std::u32string DecodeText(std::string_view text) {
-    std::u32string out;
-    size_t pos = 0;
-    while (pos < text.size()) out.push_back(DecodeUtf8(text, pos));
+// One character of a field: a code point and the zero-width characters that join it (a
+// decomposed accent). The cursor moves by these; a wide one takes two cells.
+struct FieldChar {
+    char32_t ch = U' ';
+    std::u32string marks;
+    bool IsBlank() const { return ch == U' ' && marks.empty(); }
+};
+using FieldText = std::vector<FieldChar>;
+
+FieldText DecodeText(std::string_view text) {
+    FieldText out;
+    for (size_t pos = 0; pos < text.size();) {
+        const TextChar tc = NextTextChar(text, pos);
+        FieldChar fc;
+        size_t p = pos;
+        fc.ch = DecodeUtf8(text, p);
+        while (p < pos + tc.length) fc.marks += DecodeUtf8(text, p);
+        out.push_back(std::move(fc));
+        pos += tc.length;
+    }
     return out;
 }
 
-std::string EncodeText(std::u32string_view text) {
+std::string EncodeText(const FieldText& text) {
     std::string out;
-    for (char32_t c : text) AppendUtf8(out, c);
+    for (const FieldChar& c : text) {
+        AppendUtf8(out, c.ch);
+        for (char32_t mark : c.marks) AppendUtf8(out, mark);
+    }
     return out;
 }
 
-int TrimmedLength(std::u32string_view text) {
+int TrimmedLength(const FieldText& text) {
     int n = static_cast<int>(text.size());
-    while (n > 0 && text[n - 1] == U' ') --n;
+    while (n > 0 && text[n - 1].IsBlank()) --n;
     return n;
 }
 
@@ -74,6 +94,10 @@ std::u32string DateTimeMask() {
     return mask;
 }
 
+// The field is `width_` characters long and shows `window_` cells from the character
+// `offset_` on; the cursor stands `cursor_` characters further, at the cell CursorCell(). A
+// wide character takes two cells, so the cell of a character is the sum of the widths before
+// it; the cursor never stands beyond the window (CursorCell() <= window_).
 class LineEditor {
   public:
     LineEditor(int row, int column, const EditLineOptions& options)
@@ -83,9 +107,17 @@ class LineEditor {
 
   private:
     int TextPos() const { return offset_ + cursor_; }
-    bool AtRightEdge() const { return cursor_ >= window_; }
     bool Scrolled() const { return offset_ > 0; }
     bool HasHistory() const { return IsHistoryClass(cls_) && !opt_.masked; }
+    // Cells of the characters [from, to).
+    int Cells(int from, int to) const;
+    int CharCells(int index) const;
+    int CursorCell() const { return Cells(offset_, TextPos()); }
+    bool AtRightEdge() const { return CursorCell() >= window_; }
+    // The smallest offset from which the characters up to `index` take at most `cells`.
+    int FitOffset(int index, int cells) const;
+    // Scrolls the text left until the cursor is inside the window again.
+    bool ScrollToCursor();
 
     void Start(std::string& buffer);
     // Returns true when the key ends the edit.
@@ -93,11 +125,11 @@ class LineEditor {
     void Finish(KeyCode key, std::string& buffer);
 
     void Draw();
-    void PlaceCursor() { SetCursorPos(row_, column_ + cursor_); }
+    void PlaceCursor() { SetCursorPos(row_, column_ + CursorCell()); }
     void ShowCursorShape() {
         SetCursorShape(gLineEditor.insertMode ? kCursorBlock : kCursorUnderline);
     }
-    char32_t Shown(int index) const;
+    FieldChar Shown(int index) const;
 
     void Home();
     void End();
@@ -110,35 +142,77 @@ class LineEditor {
     void TakeHistory(const std::string& entry);
     void ApplyTemplate();
     void Type(char32_t c);
+    void JoinMark(char32_t mark);
     void RemoveAt(int index);
 
     int row_;
     int column_;
     EditLineOptions opt_;
     int cls_;
-    std::u32string text_;  // the working copy, field width long
-    int width_ = 0;        // field width
-    int window_ = 0;       // cells shown
-    int offset_ = 0;       // index of the first shown character
-    int cursor_ = 0;       // 0..window_
-    int end_ = 0;          // after the last character the user has reached
-    std::u32string template_;
+    FieldText text_;  // the working copy, field width long
+    int width_ = 0;   // field width, in characters
+    int window_ = 0;  // cells shown
+    int offset_ = 0;  // index of the first shown character
+    int cursor_ = 0;  // characters from offset_ to the cursor
+    int end_ = 0;     // after the last character the user has reached
+    FieldText template_;
     int templateLength_ = 0;
     int templateStep_ = 0;
     std::u32string mask_;
     bool savedInsert_ = true;
 };
 
-char32_t LineEditor::Shown(int index) const {
+int LineEditor::CharCells(int index) const {
+    if (opt_.masked || index >= width_) return 1;
+    return CharWidth(text_[index].ch) == 2 ? 2 : 1;
+}
+
+int LineEditor::Cells(int from, int to) const {
+    int cells = 0;
+    for (int i = from; i < to; ++i) cells += CharCells(i);
+    return cells;
+}
+
+int LineEditor::FitOffset(int index, int cells) const {
+    int offset = index;
+    int used = 0;
+    while (offset > 0 && used + CharCells(offset - 1) <= cells) used += CharCells(--offset);
+    return offset;
+}
+
+bool LineEditor::ScrollToCursor() {
+    bool scrolled = false;
+    while (cursor_ > 0 && CursorCell() > window_) {
+        ++offset_;
+        --cursor_;
+        scrolled = true;
+    }
+    return scrolled;
+}
+
+FieldChar LineEditor::Shown(int index) const {
     if (!opt_.masked) return text_[index];
-    return index < end_ ? kPasswordMaskChar : U' ';
+    return FieldChar{index < end_ ? kPasswordMaskChar : U' ', {}};
 }
 
 void LineEditor::Draw() {
-    std::vector<Cell> cells(window_);
-    for (int i = 0; i < window_; ++i) {
-        const int index = offset_ + i;
-        cells[i] = Cell{index < width_ ? Shown(index) : U' ', gColours.hotColour};
+    std::vector<Cell> cells;
+    cells.reserve(window_ + 1);
+    const uint8_t attr = gColours.hotColour;
+    for (int index = offset_; static_cast<int>(cells.size()) < window_; ++index) {
+        if (index >= width_) {
+            cells.push_back(Cell{U' ', attr});
+            continue;
+        }
+        const FieldChar c = Shown(index);
+        Cell pair[2];
+        const int n =
+            ::CharCells(c.ch, c.marks.data(), static_cast<int>(c.marks.size()), attr, pair);
+        if (static_cast<int>(cells.size()) + n > window_) {
+            cells.push_back(Cell{U' ', attr});  // a wide character across the edge
+            break;
+        }
+        cells.insert(cells.end(), pair, pair + n);
     }
     if (window_ > 0) WriteCellRun(row_, column_, cells.data(), window_);
     PlaceCursor();
@@ -164,24 +238,19 @@ void LineEditor::Start(std::string& buffer) {
     if ((cls_ == kHistDirName || cls_ == kHistNewName) && TrimmedLength(text_) > 0) {
         template_ = text_;
         templateLength_ = TrimmedLength(template_);
-        std::fill(text_.begin(), text_.end(), U' ');
+        std::fill(text_.begin(), text_.end(), FieldChar{});
     }
 
     window_ = std::max(0, std::min(width_, kLastFieldColumn - column_));
     int pos = markerIndex >= 0 ? markerIndex : TrimmedLength(text_);
     if (cls_ == kHistTreeSpec && markerIndex >= 0) {
-        // The cursor stands on the blank; a long text scrolls so it is in the last cell.
-        if (width_ > window_ && window_ > 0) {
-            offset_ = width_ - window_;
-            cursor_ = pos - offset_;
-        } else {
-            cursor_ = pos;
-        }
-    } else if (pos > window_) {
-        cursor_ = window_;
-        offset_ = pos - window_;
+        // The cursor stands on the blank; a long text scrolls so its end is in the window.
+        if (Cells(0, width_) > window_ && window_ > 0) offset_ = FitOffset(width_, window_);
+        cursor_ = pos - offset_;
     } else {
-        cursor_ = pos;
+        // Beyond the window the cursor goes to its last cell and the text scrolls.
+        offset_ = FitOffset(pos, window_);
+        cursor_ = pos - offset_;
     }
     end_ = TextPos();
     Draw();
@@ -206,21 +275,18 @@ void LineEditor::Home() {
 }
 
 void LineEditor::End() {
-    offset_ = std::max(0, end_ - window_);
+    offset_ = FitOffset(end_, window_);
     cursor_ = end_ - offset_;
     Draw();
 }
 
 void LineEditor::Right() {
     if (TextPos() >= end_) return;
-    if (cursor_ < window_) {
-        ++cursor_;
-        PlaceCursor();
-    } else if (width_ > window_) {
-        ++offset_;
+    ++cursor_;
+    if (ScrollToCursor()) {
         Draw();
     } else {
-        Beep();
+        PlaceCursor();
     }
 }
 
@@ -240,18 +306,20 @@ void LineEditor::WordRight() {
     const int length = TrimmedLength(text_);
     int sep = -1;
     for (int i = TextPos() + 1; i < width_; ++i) {
-        if (IsWordSeparator(text_[i])) {
+        if (text_[i].marks.empty() && IsWordSeparator(text_[i].ch)) {
             sep = i;
             break;
         }
     }
     if (sep < 0 || length < sep) return;
     const int target = sep == length ? sep : sep + 1;
-    if (target - offset_ < window_) {
+    if (Cells(offset_, target) < window_) {
         cursor_ = target - offset_;
         PlaceCursor();
     } else {
-        offset_ = target - cursor_;
+        // The target comes to the cursor's cell.
+        offset_ = FitOffset(target, CursorCell());
+        cursor_ = target - offset_;
         Draw();
     }
 }
@@ -259,7 +327,7 @@ void LineEditor::WordRight() {
 void LineEditor::WordLeft() {
     int sep = -1;
     for (int i = std::min(TextPos() - 2, width_ - 1); i >= 0; --i) {
-        if (IsWordSeparator(text_[i])) {
+        if (text_[i].marks.empty() && IsWordSeparator(text_[i].ch)) {
             sep = i;
             break;
         }
@@ -281,19 +349,15 @@ void LineEditor::WordLeft() {
         PlaceCursor();
         return;
     }
-    const int newOffset = target - cursor_;
-    if (newOffset < 0) {
-        offset_ = 0;
-        cursor_ = target;
-    } else {
-        offset_ = newOffset;
-    }
+    // The target comes to the cursor's cell, never further than the text's first character.
+    offset_ = FitOffset(target, CursorCell());
+    cursor_ = target - offset_;
     Draw();
 }
 
 void LineEditor::RemoveAt(int index) {
     text_.erase(text_.begin() + index);
-    text_.push_back(U' ');
+    text_.push_back(FieldChar{});
     end_ = std::max(0, end_ - 1);
 }
 
@@ -303,7 +367,7 @@ void LineEditor::Backspace() {
             RemoveAt(TextPos() - 1);
             --offset_;
         } else if (AtRightEdge()) {
-            text_[TextPos() - 1] = U' ';
+            text_[TextPos() - 1] = FieldChar{};
             end_ = std::max(0, end_ - 1);
             --cursor_;
         } else {
@@ -317,6 +381,7 @@ void LineEditor::Backspace() {
         Beep();
         return;
     }
+    ScrollToCursor();
     Draw();
 }
 
@@ -327,32 +392,34 @@ void LineEditor::Delete() {
 }
 
 void LineEditor::TakeHistory(const std::string& entry) {
-    std::u32string value = DecodeText(entry);
+    FieldText value = DecodeText(entry);
     if (static_cast<int>(value.size()) > width_) value.resize(width_);
     const int length = static_cast<int>(value.size());
-    value.resize(width_, U' ');
+    value.resize(width_);
     text_ = value;
     end_ = length;
-    offset_ = std::max(0, TrimmedLength(text_) - window_);
+    // The text's last character in the window's last cell.
+    offset_ = FitOffset(TrimmedLength(text_), window_);
     cursor_ = length - offset_;
+    ScrollToCursor();
     Draw();
     ShowCursorShape();
 }
 
 void LineEditor::ApplyTemplate() {
-    std::u32string value = template_;
-    value.resize(width_, U' ');
+    FieldText value = template_;
+    value.resize(width_);
     switch (templateStep_) {
         case 1:
-            for (char32_t& c : value) c = ToLower(c);
+            for (FieldChar& c : value) c.ch = ToLower(c.ch);
             break;
         case 2:
-            for (char32_t& c : value) c = ToUpper(c);
+            for (FieldChar& c : value) c.ch = ToUpper(c.ch);
             break;
         case 3:
             for (size_t i = 0; i < value.size(); ++i) {
-                const bool wordStart = i == 0 || value[i - 1] == U' ' || value[i - 1] == U'.';
-                value[i] = wordStart ? ToUpper(value[i]) : ToLower(value[i]);
+                const bool wordStart = i == 0 || value[i - 1].ch == U' ' || value[i - 1].ch == U'.';
+                value[i].ch = wordStart ? ToUpper(value[i].ch) : ToLower(value[i].ch);
             }
             break;
         default:
@@ -364,7 +431,21 @@ void LineEditor::ApplyTemplate() {
     End();
 }
 
+void LineEditor::JoinMark(char32_t mark) {
+    // A zero-width character (a combining accent) joins the character before the cursor.
+    if (TextPos() == 0 || opt_.masked || cls_ == kHistDateTime || cls_ == kHistAttributes) {
+        Beep();
+        return;
+    }
+    text_[TextPos() - 1].marks += mark;
+    Draw();
+}
+
 void LineEditor::Type(char32_t c) {
+    if (CharWidth(c) == 0) {
+        JoinMark(c);
+        return;
+    }
     if (opt_.caseOption == 'X' || opt_.caseOption == 'A') c = ToUpper(c);
     if (cls_ == kHistAttributes) {
         if (c == U'=') c = U'+';
@@ -410,39 +491,30 @@ void LineEditor::Type(char32_t c) {
             Beep();
             return;
         }
-        if (AtRightEdge()) {
-            --cursor_;
-            ++offset_;
-        }
-        text_.insert(text_.begin() + TextPos(), c);
+        // The characters from the cursor on move right (the field's last one is lost); at
+        // the window's right edge the text scrolls left.
+        text_.insert(text_.begin() + TextPos(), FieldChar{c, {}});
         text_.pop_back();
-        if (cursor_ < window_) ++cursor_;
+        ++cursor_;
+        ScrollToCursor();
         end_ = std::min(end_ + 1, width_);
         Draw();
         return;
     }
 
-    const int typedAt = TextPos();
-    text_[typedAt] = c;
-    if (AtRightEdge()) {
-        ++offset_;
-        end_ = std::max(end_, TextPos());
-        Draw();
-        return;
-    }
-    const int typedCell = cursor_;
+    text_[TextPos()] = FieldChar{c, {}};
+    const bool atEdge = AtRightEdge();
     ++cursor_;
-    if (cls_ == kHistDateTime && cursor_ < window_) {
+    if (!atEdge && cls_ == kHistDateTime && CursorCell() < window_) {
         const int pos = TextPos();
         if (pos < static_cast<int>(mask_.size()) &&
             (mask_[pos] == U'-' || mask_[pos] == U':' || mask_[pos] == U' ')) {
             ++cursor_;
         }
     }
+    ScrollToCursor();
     end_ = std::max(end_, TextPos());
-    const Cell cell{Shown(typedAt), gColours.hotColour};  // after end_: a mask shows it
-    WriteCellRun(row_, column_ + typedCell, &cell, 1);
-    PlaceCursor();
+    Draw();  // after end_: a mask shows the character
 }
 
 bool LineEditor::HandleKey(KeyCode key) {
@@ -517,7 +589,7 @@ bool LineEditor::HandleKey(KeyCode key) {
             if (cls_ != kHistDateTime) Delete();
             return false;
         case kKeyCtrlBackspace:
-            std::fill(text_.begin(), text_.end(), U' ');
+            std::fill(text_.begin(), text_.end(), FieldChar{});
             cursor_ = offset_ = end_ = 0;
             Draw();
             return false;
@@ -542,7 +614,7 @@ bool LineEditor::HandleKey(KeyCode key) {
 void LineEditor::Finish(KeyCode key, std::string& buffer) {
     const bool keepBuffer = key == kKeyEsc || (key == kKeyTab && cls_ != kHistComparePartner);
     if (!keepBuffer) {
-        std::u32string result = text_;
+        FieldText result = text_;
         if (key != kKeyF2) {
             const int length = TrimmedLength(text_);
             int cut = length;

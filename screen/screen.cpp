@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text_cells.h"
+
 ScreenState gScreen;
 
 namespace {
@@ -28,6 +30,30 @@ bool RunRange(int row, int col, int count, int& first, int& end) {
 
 Cell& LinearCell(int index) {
     return gScreen.ShadowScreen[index / kScreenColumns][index % kScreenColumns];
+}
+
+// After cells [first, end) were written: the half of a wide character whose other half was
+// written over (or that never had one) becomes a blank, so the grid stays exact. The range
+// grows by the cells that changed.
+void SettleWideCells(int& first, int& end) {
+    const int gridEnd = gScreen.lineCount * kScreenColumns;
+    const int from = std::max(0, first - 1);
+    const int to = std::min(gridEnd, end + 1);
+    for (int i = from; i < to; ++i) {
+        Cell& cell = LinearCell(i);
+        const int col = i % kScreenColumns;
+        bool orphan = false;
+        if (cell.ch == kWideTail) {
+            orphan = col == 0 || !IsWideLead(LinearCell(i - 1));
+        } else if (IsWideLead(cell)) {
+            orphan =
+                col == kScreenColumns - 1 || i + 1 >= gridEnd || LinearCell(i + 1).ch != kWideTail;
+        }
+        if (!orphan) continue;
+        cell = Cell{U' ', cell.attr};
+        first = std::min(first, i);
+        end = std::max(end, i + 1);
+    }
 }
 
 // Sends the ShadowScreen cells [first, end) to the display, row by row.
@@ -132,17 +158,30 @@ void WriteText(int row, int col, std::string_view cp437, uint8_t attr) {
     for (int i = first; i < end; ++i) {
         LinearCell(i) = Cell{Cp437ToUnicode(static_cast<uint8_t>(cp437[i - first])), attr};
     }
+    SettleWideCells(first, end);
     SendRange(first, end);
 }
 
 void WriteTextUtf8(int row, int col, std::string_view utf8, uint8_t attr) {
     ScreenOutputLock lock;
     int first, end;
-    if (!RunRange(row, col, int(std::min(utf8.size(), size_t(kGridCells))), first, end)) return;
-    size_t pos = 0;
+    if (!RunRange(row, col, int(std::min(utf8.size() * 2, size_t(kGridCells))), first, end)) {
+        return;
+    }
+    std::vector<Cell> cells;
+    AppendTextCells(cells, utf8, attr, end - first);
     int i = first;
-    while (i < end && pos < utf8.size()) LinearCell(i++) = Cell{DecodeUtf8(utf8, pos), attr};
-    SendRange(first, i);
+    for (size_t k = 0; k < cells.size() && i < end; ++k) {
+        // A wide character does not start in a row's last column: it goes on the next row.
+        if (IsWideLead(cells[k]) && i % kScreenColumns == kScreenColumns - 1) {
+            LinearCell(i++) = Cell{U' ', attr};
+            if (i >= end) break;
+        }
+        LinearCell(i++) = cells[k];
+    }
+    end = i;
+    SettleWideCells(first, end);
+    SendRange(first, end);
 }
 
 void WriteTextCurrent(int row, int col, std::string_view cp437) {
@@ -158,6 +197,7 @@ void WriteCellRun(int row, int col, const Cell* cells, int count) {
     int first, end;
     if (!RunRange(row, col, count, first, end)) return;
     for (int i = first; i < end; ++i) LinearCell(i) = cells[i - first];
+    SettleWideCells(first, end);
     SendRange(first, end);
 }
 
@@ -165,6 +205,8 @@ void RecolourCells(int row, int col, uint8_t attr, int count) {
     ScreenOutputLock lock;
     int first, end;
     if (!RunRange(row, col, count, first, end)) return;
+    // A wide character shows in the colour of its first half: both halves take it.
+    if (end < gScreen.lineCount * kScreenColumns && LinearCell(end).ch == kWideTail) ++end;
     for (int i = first; i < end; ++i) LinearCell(i).attr = attr;
     SendRange(first, end);
 }
@@ -175,6 +217,7 @@ void FillCells(int row, int col, int count, uint8_t cp437Char, uint8_t attr) {
     if (!RunRange(row, col, count, first, end)) return;
     Cell cell{Cp437ToUnicode(cp437Char), attr};
     for (int i = first; i < end; ++i) LinearCell(i) = cell;
+    SettleWideCells(first, end);
     SendRange(first, end);
 }
 
@@ -214,6 +257,7 @@ std::string ReadScreenText(int row, int col, int count) {
     int end = std::min(first + std::max(count, 0), kGridCells);
     for (int i = first; i < end; ++i) {
         char32_t ch = LinearCell(i).ch;
+        if (ch == kWideTail) continue;
         out += char(ch == U' ' ? ' ' : UnicodeToCp437(ch, '?'));
     }
     return out;
@@ -224,7 +268,7 @@ std::string ReadScreenTextUtf8(int row, int col, int count) {
     if (row < 0 || col < 0 || row >= kMaxScreenLines || col >= kScreenColumns) return out;
     int first = row * kScreenColumns + col;
     int end = std::min(first + std::max(count, 0), kGridCells);
-    for (int i = first; i < end; ++i) AppendUtf8(out, LinearCell(i).ch);
+    for (int i = first; i < end; ++i) out += CellsText(&LinearCell(i), 1);
     return out;
 }
 
@@ -233,8 +277,12 @@ void PutCharAtCursor(uint8_t cp437Char, uint8_t attr) {
     int row = std::clamp(gScreen.cursorRow, 0, kMaxScreenLines - 1);
     int col = std::clamp(gScreen.cursorCol, 0, kScreenColumns - 1);
     gScreen.ShadowScreen[row][col] = Cell{Cp437ToUnicode(cp437Char), attr};
-    if (row < gScreen.lineCount)
-        SendRange(row * kScreenColumns + col, row * kScreenColumns + col + 1);
+    if (row < gScreen.lineCount) {
+        int first = row * kScreenColumns + col;
+        int end = first + 1;
+        SettleWideCells(first, end);
+        SendRange(first, end);
+    }
     if (++col >= kScreenColumns) {
         col = 0;
         if (++row >= kMaxScreenLines) row = 0;

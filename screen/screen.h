@@ -6,9 +6,14 @@
 //
 // Characters: WriteText, FillCells and PutCharAtCursor take the system's own bytes (code
 // page 437: box lines 0xB3, 0xC4, 0xDA..., shades 0xB0-0xB2, arrows 0x18/0x19); the *Utf8
-// entry points take names and file text (UTF-8, one cell per character). A cell keeps the
-// Unicode character, so ReadScreenText gives back the bytes that were written and
-// ReadScreenTextUtf8 the names.
+// entry points take names and file text (UTF-8), each character in the cells a terminal
+// gives it (two for a wide character; see platform/text_cells.h for FitText, CutText and
+// the other helpers that fit names into fields by columns). A cell keeps the Unicode
+// character, so ReadScreenText gives back the bytes that were written and ReadScreenTextUtf8
+// the names.
+//
+// Every write keeps wide characters whole: a wide character's half that is written over
+// leaves a blank in its other half.
 //
 // Rows and columns count from 0. A run that passes column 79 continues on the next row, as
 // in the text-mode video buffer; nothing is written past the last row of the grid.
@@ -21,6 +26,7 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "platform/text_cells.h"
 
 struct ScreenState {
     int lineCount = 25;

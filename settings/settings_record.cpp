@@ -208,7 +208,7 @@ SettingsRecord ReadConfigRecord() {
 }
 
 std::string ConfigRecordPath() {
-    return ConfigDir() + std::string(kSettingsFileName);
+    return ConfigFilePath(kSettingsFileName);
 }
 
 ErrorCode WriteConfigRecord(SettingsRecord record) {

@@ -5,6 +5,8 @@
 VPK_BUILD_PACKAGES="g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev"
 # Tests: tmux for the end-to-end runs, the archivers whose output the archive tests read.
 VPK_TEST_PACKAGES="tmux attr zip unzip arj p7zip-full lhasa unar"
+# Checks: the formatting of the sources.
+VPK_CHECK_PACKAGES="clang-format"
 
 vpk_missing_packages() {
     local missing=() p

@@ -137,7 +137,7 @@ KeyCode SpeedSearch(FileLoopRun& run, KeyCode) {
     const int cursor = CurrentPane().cursor;
     const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(run.typedChar)));
     auto starts = [&](int i) {
-        return std::toupper(static_cast<unsigned char>(entries[i]->displayName[0])) == wanted;
+        return std::toupper(static_cast<unsigned char>(entries[i]->DisplayName()[0])) == wanted;
     };
     for (int i = cursor + 1; i < n; ++i) {
         if (starts(i)) {
@@ -278,7 +278,7 @@ KeyCode Reapply(FileLoopRun& run, KeyCode) {
 KeyCode RelogKeepingTags(FileLoopRun& run, KeyCode) {
     const FileEntry* e = CursorEntry();
     if (!e || !e->owner) return 0;
-    const std::string name(e->displayName, sizeof e->displayName);
+    const DisplayNameText name = e->DisplayName();
     const int old = CurrentPane().cursor;
     if (!RelogDir(e->owner, true, true)) {
         run.skipExit = true;
@@ -287,9 +287,7 @@ KeyCode RelogKeepingTags(FileLoopRun& run, KeyCode) {
     const int n = Count();
     if (n == 0) return EndFileLoop(run, kFileResultTree);
     const auto& entries = CurrentPane().fileList.entries;
-    auto named = [&](int i) {
-        return std::string(entries[i]->displayName, sizeof entries[i]->displayName) == name;
-    };
+    auto named = [&](int i) { return entries[i]->DisplayName() == name; };
     const int start = std::min(old, n - 1);
     int found = start;
     if (!named(start)) {

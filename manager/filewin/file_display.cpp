@@ -72,9 +72,7 @@ std::string SizeText(uint64_t size, std::string_view picture, uint64_t limit) {
 }
 
 std::string_view UpperExtension(const FileEntry& entry, std::string& buffer) {
-    std::string_view name =
-        entry.longName ? std::string_view(entry.LongName())
-                       : std::string_view(entry.displayName, strnlen(entry.displayName, 12));
+    std::string_view name = entry.Name();
     size_t dot = name.rfind('.');
     buffer = dot == std::string_view::npos ? std::string() : std::string(name.substr(dot + 1));
     for (char& ch : buffer)
@@ -184,7 +182,7 @@ std::u32string FileNameField(const FileEntry& entry, int format, int nameWidth) 
     const NameParts parts = SplitName(name);
     const bool longNames = format == kFormatLongNames;
 
-    if (longNames && (!entry.longName || length <= w)) {
+    if (longNames && (!entry.HasLongName() || length <= w)) {
         Put(field, 0, std::u32string_view(name).substr(0, w));
         return field;
     }

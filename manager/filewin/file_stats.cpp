@@ -101,8 +101,10 @@ void WriteCounter(int row, const Counter& counter, uint8_t colour) {
 // The name field of the details: an 8.3 name in its display form, a long name cut with the
 // continuation mark.
 std::string DetailName(const FileEntry& e) {
-    if (!e.longName)
-        return Padded(std::string(e.displayName, strnlen(e.displayName, 12)), kNameWidth);
+    if (!e.HasLongName()) {
+        const DisplayNameText shown = e.DisplayName();
+        return Padded(std::string(shown.data(), strnlen(shown.data(), 12)), kNameWidth);
+    }
     std::u32string name;
     std::string_view text(e.LongName());
     for (size_t pos = 0; pos < text.size();) name += DecodeUtf8(text, pos);

@@ -15,14 +15,46 @@ struct ClockThreadState {
     bool running = false;  // the thread exists
     bool parked = false;   // the thread acknowledged a suspension
     ClockHooks hooks;
+    // Manual ticks: the thread's time, the time given but not yet taken, and the ticks given,
+    // taken by the thread, and drawn.
+    bool manualTicks = false;
+    int64_t manualNowMs = 0;
+    int64_t pendingMs = 0;
+    uint64_t ticksGiven = 0;
+    uint64_t ticksTaken = 0;
+    uint64_t ticksDrawn = 0;
 };
 
 ClockThreadState gClock;
 
+// The thread's time in milliseconds (the control lock held).
+int64_t ClockNowMs() {
+    if (gClock.manualTicks) return gClock.manualNowMs;
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The pause between two rounds: 250 ms on the steady clock, or the next manual tick. Returns
+// early when the mode changes.
+void WaitForNextRound(std::unique_lock<std::mutex>& lock) {
+    if (!gClock.manualTicks) {
+        gClock.changed.wait_for(lock, std::chrono::milliseconds(kSpinnerIntervalMs),
+                                [] { return gClock.mode != kClockThreadRun; });
+        return;
+    }
+    gClock.changed.wait(lock, [] {
+        return gClock.mode != kClockThreadRun || gClock.ticksTaken < gClock.ticksGiven;
+    });
+    if (gClock.ticksTaken < gClock.ticksGiven) {
+        gClock.manualNowMs += gClock.pendingMs;
+        gClock.pendingMs = 0;
+        gClock.ticksTaken = gClock.ticksGiven;
+    }
+}
+
 void ClockLoop() {
-    using Clock = std::chrono::steady_clock;
-    auto nextClock = Clock::now();
     std::unique_lock<std::mutex> lock(gClock.mutex);
+    int64_t nextClock = ClockNowMs();
     for (;;) {
         if (gClock.mode == kClockThreadStop) return;
         if (gClock.mode == kClockThreadSuspend) {
@@ -33,17 +65,19 @@ void ClockLoop() {
             continue;
         }
         ClockHooks hooks = gClock.hooks;
-        auto now = Clock::now();
-        bool clockDue = now >= nextClock;
-        if (clockDue) nextClock = now + std::chrono::milliseconds(kClockIntervalMs);
+        const int64_t now = ClockNowMs();
+        const bool clockDue = now >= nextClock;
+        if (clockDue) nextClock = now + kClockIntervalMs;
+        const uint64_t round = gClock.ticksTaken;
         // Drawing happens without the control lock, so a suspension request never waits
         // for the screen; the mode is checked again before each draw.
         lock.unlock();
         if (hooks.drawSpinner) hooks.drawSpinner();
         if (clockDue && hooks.drawClock) hooks.drawClock();
         lock.lock();
-        gClock.changed.wait_for(lock, std::chrono::milliseconds(kSpinnerIntervalMs),
-                                [] { return gClock.mode != kClockThreadRun; });
+        gClock.ticksDrawn = round;
+        gClock.changed.notify_all();
+        WaitForNextRound(lock);
     }
 }
 
@@ -57,6 +91,27 @@ void SetClockHooks(ClockHooks hooks) {
 int ClockThreadMode() {
     std::lock_guard<std::mutex> lock(gClock.mutex);
     return gClock.mode;
+}
+
+void SetClockManualTicks(bool manual) {
+    std::lock_guard<std::mutex> lock(gClock.mutex);
+    gClock.manualTicks = manual;
+    gClock.manualNowMs = 0;
+    gClock.pendingMs = 0;
+    gClock.ticksTaken = gClock.ticksDrawn = gClock.ticksGiven;
+}
+
+bool ClockThreadTick(int elapsedMs) {
+    std::unique_lock<std::mutex> lock(gClock.mutex);
+    if (!gClock.manualTicks || !gClock.running) return false;
+    const uint64_t tick = ++gClock.ticksGiven;
+    gClock.pendingMs += elapsedMs;
+    gClock.changed.notify_all();
+    gClock.changed.wait(lock, [tick] {
+        return gClock.ticksDrawn >= tick ||
+               (gClock.mode != kClockThreadRun && (gClock.parked || !gClock.running));
+    });
+    return gClock.ticksDrawn >= tick;
 }
 
 void ClockThreadControl(int mode) {
@@ -80,12 +135,14 @@ void ClockThreadControl(int mode) {
         case kClockThreadStop:
         default:
             gClock.mode = kClockThreadStop;
-            gClock.changed.notify_all();
             if (gClock.running) {
                 gClock.running = false;
+                gClock.changed.notify_all();
                 std::thread thread = std::move(gClock.thread);
                 lock.unlock();
                 thread.join();
+            } else {
+                gClock.changed.notify_all();
             }
             break;
     }

@@ -23,3 +23,11 @@ void SetClockHooks(ClockHooks hooks);
 void ClockThreadControl(int mode);
 // The last mode given.
 int ClockThreadMode();
+
+// Manual ticks (set while the thread is stopped; tests): the thread never waits on the
+// steady clock; its time moves on only by what ClockThreadTick gives it.
+void SetClockManualTicks(bool manual);
+// Lets `elapsedMs` pass for the thread and waits until it has drawn what fell due. False when
+// it drew nothing: manual ticks are off, or the thread is suspended or stopped (the time given
+// then passes when it runs again).
+bool ClockThreadTick(int elapsedMs = kSpinnerIntervalMs);

@@ -18,6 +18,7 @@
 #include <ctime>
 
 #include "platform/linux/fs_internal.h"
+#include "platform/linux/host_calls.h"
 
 namespace {
 
@@ -238,13 +239,13 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
     const std::string& host = resolved.host;
     struct stat st;
-    if (lstat(host.c_str(), &st) != 0) return HostError(errno, host);
+    if (sys::Lstat(host.c_str(), &st) != 0) return HostError(errno, host);
     if (S_ISLNK(st.st_mode)) return kErrAccessDenied;  // a link has no attributes of its own
     bool readOnly = attributes & kAttrReadOnly;
     if (readOnly != !(st.st_mode & S_IWUSR)) {
         mode_t mode = st.st_mode & 07777;
         mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
-        if (chmod(host.c_str(), mode) != 0) return HostError(errno, host);
+        if (sys::Chmod(host.c_str(), mode) != 0) return HostError(errno, host);
     }
     uint16_t wanted = attributes & kStoredBits;
     if (IsOnFat(host)) {
@@ -271,7 +272,7 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
     }
     char text[8];
     std::snprintf(text, sizeof text, "0x%02X", wanted);
-    if (lsetxattr(host.c_str(), kAttributeXattr, text, std::strlen(text), 0) != 0) {
+    if (sys::Lsetxattr(host.c_str(), kAttributeXattr, text, std::strlen(text)) != 0) {
         // A file system that keeps no such values cannot take the change: say so.
         int err = errno;
         return (err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host);
@@ -291,7 +292,6 @@ ErrorCode SetPathDateTime(std::string_view path, PackedDateTime stamp) {
     times[0].tv_sec = 0;
     times[1].tv_sec = static_cast<time_t>(UnpackLocalTime(stamp));
     times[1].tv_nsec = 0;
-    if (utimensat(AT_FDCWD, resolved.host.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
-        return HostError(errno, resolved.host);
+    if (sys::Utimensat(resolved.host.c_str(), times) != 0) return HostError(errno, resolved.host);
     return kNoError;
 }

@@ -58,10 +58,11 @@ bool IsPseudoFileSystem(const std::string& type) {
     return kPseudo.count(type) != 0;
 }
 
-// Mount points of real file systems, in mount order ("\040" escapes undone).
-std::vector<std::string> RealMountPoints() {
+// Mount points of real file systems in the mount table's text, in mount order ("\040"
+// escapes undone).
+std::vector<std::string> RealMountPoints(std::string_view mountInfo) {
     std::vector<std::string> out;
-    std::ifstream in("/proc/self/mountinfo");
+    std::istringstream in{std::string(mountInfo)};
     std::string line;
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -104,13 +105,21 @@ std::vector<DriveMapping> ParseDriveVariable(const char* text) {
     return out;
 }
 
-std::vector<DriveMapping> DefaultDrives() {
+std::string ReadMountTable() {
+    std::ifstream in("/proc/self/mountinfo");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::vector<DriveMapping> DefaultDriveTable(std::string_view mountInfo, std::string_view home) {
     std::vector<DriveMapping> out{{'C', "/"}};
-    const char* home = std::getenv("HOME");
-    std::string homeDir = home && *home == '/' ? NormalizeHost(home) : "/";
+    std::string homeDir = !home.empty() && home[0] == '/' ? NormalizeHost(home) : "/";
     if (homeDir != "/") out.push_back({'H', homeDir});
     char next = 'D';
-    for (const std::string& mountPoint : RealMountPoints()) {
+    for (const std::string& mountPoint : RealMountPoints(mountInfo)) {
         std::string root = NormalizeHost(mountPoint);
         bool taken = std::any_of(out.begin(), out.end(),
                                  [&](const DriveMapping& d) { return d.hostRoot == root; });
@@ -121,6 +130,8 @@ std::vector<DriveMapping> DefaultDrives() {
     }
     return out;
 }
+
+namespace {
 
 // Splits a drive-form path into its drive letter (0 when none is given), whether it starts at
 // the root, and its components.
@@ -198,7 +209,12 @@ void SetDriveTable(std::vector<DriveMapping> drives) {
 
 void InitDriveTable() {
     const char* variable = std::getenv("VPK_DRIVES");
-    SetDriveTable(variable && *variable ? ParseDriveVariable(variable) : DefaultDrives());
+    if (variable && *variable) {
+        SetDriveTable(ParseDriveVariable(variable));
+        return;
+    }
+    const char* home = std::getenv("HOME");
+    SetDriveTable(DefaultDriveTable(ReadMountTable(), home ? home : ""));
 }
 
 const std::vector<DriveMapping>& DriveTable() {

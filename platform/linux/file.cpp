@@ -3,12 +3,15 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/linux/fs_internal.h"
+#include "platform/linux/host_calls.h"
 
 File::~File() {
     Close();
@@ -29,6 +32,7 @@ File& File::operator=(File&& other) noexcept {
 
 ErrorCode File::Open(std::string_view path, OpenMode mode) {
     Close();
+    if (path.empty()) return kErrFileNotFound;  // a file with no place (no configuration directory)
     std::string host;
     ErrnoContext context = ErrnoContext::kGeneral;
     int flags = O_CLOEXEC;
@@ -56,10 +60,10 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
         std::string parent, name;
         if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
     }
-    int fd = open(host.c_str(), flags, 0666);
+    int fd = sys::Open(host.c_str(), flags, 0666);
     if (fd < 0) return HostError(errno, host, context);
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (sys::Fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         close(fd);
         return kErrAccessDenied;
     }
@@ -70,7 +74,7 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
 ErrorCode File::Read(void* buffer, size_t length, size_t& done) {
     done = 0;
     while (done < length) {
-        ssize_t n = read(fd_, static_cast<char*>(buffer) + done, length - done);
+        ssize_t n = sys::Read(fd_, static_cast<char*>(buffer) + done, length - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return ErrorFromErrno(errno);
@@ -84,8 +88,8 @@ ErrorCode File::Read(void* buffer, size_t length, size_t& done) {
 ErrorCode File::ReadAt(uint64_t offset, void* buffer, size_t length, size_t& done) {
     done = 0;
     while (done < length) {
-        ssize_t n = pread(fd_, static_cast<char*>(buffer) + done, length - done,
-                          static_cast<off_t>(offset + done));
+        ssize_t n = sys::Pread(fd_, static_cast<char*>(buffer) + done, length - done,
+                               static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return ErrorFromErrno(errno);
@@ -99,7 +103,7 @@ ErrorCode File::ReadAt(uint64_t offset, void* buffer, size_t length, size_t& don
 ErrorCode File::Write(const void* buffer, size_t length, size_t& done) {
     done = 0;
     while (done < length) {
-        ssize_t n = write(fd_, static_cast<const char*>(buffer) + done, length - done);
+        ssize_t n = sys::Write(fd_, static_cast<const char*>(buffer) + done, length - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             return ErrorFromErrno(errno);
@@ -119,18 +123,18 @@ ErrorCode File::Seek(int64_t offset, int whence, uint64_t& position) {
 
 ErrorCode File::Size(uint64_t& size) {
     struct stat st;
-    if (fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
+    if (sys::Fstat(fd_, &st) != 0) return ErrorFromErrno(errno);
     size = static_cast<uint64_t>(st.st_size);
     return kNoError;
 }
 
 ErrorCode File::Truncate(uint64_t size) {
-    if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return ErrorFromErrno(errno);
+    if (sys::Ftruncate(fd_, static_cast<off_t>(size)) != 0) return ErrorFromErrno(errno);
     return kNoError;
 }
 
 ErrorCode File::Sync() {
-    if (fsync(fd_) != 0) return ErrorFromErrno(errno);
+    if (sys::Fsync(fd_) != 0) return ErrorFromErrno(errno);
     return kNoError;
 }
 
@@ -157,29 +161,71 @@ ErrorCode ReadWholeFile(std::string_view path, std::string& out) {
     return kNoError;
 }
 
-ErrorCode WriteFileReplacing(std::string_view path, std::string_view data) {
-    std::string parent, name, host;
-    if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
-    std::string temp = host + ".new-" + std::to_string(getpid());
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return HostError(errno, temp, ErrnoContext::kCreate);
+namespace {
+
+constexpr int kTemporaryAttempts = 100;
+
+// Creates the temporary beside `host`: "<target>.new-<pid>", and when something already has
+// that name (left by a crash, or planted), further names with a random tail. O_EXCL with
+// O_NOFOLLOW never opens what is there: a link at the name is neither followed nor reused.
+int CreateTemporaryBeside(const std::string& host, std::string& temp) {
+    const std::string base = host + ".new-" + std::to_string(getpid());
+    temp = base;
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        if (attempt > 0) {
+            uint32_t tail = 0;
+            if (getrandom(&tail, sizeof tail, 0) != static_cast<ssize_t>(sizeof tail))
+                tail = static_cast<uint32_t>(attempt) * 2654435761u;
+            temp = base + "-" + std::to_string(tail);
+        }
+        int fd =
+            sys::Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int WriteAllTo(int fd, std::string_view data) {
     size_t done = 0;
-    int err = 0;
     while (done < data.size()) {
-        ssize_t n = write(fd, data.data() + done, data.size() - done);
+        ssize_t n = sys::Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            err = errno;
-            break;
+            return errno;
         }
         done += static_cast<size_t>(n);
     }
-    if (err == 0 && fsync(fd) != 0) err = errno;
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(temp.c_str(), host.c_str()) != 0) err = errno;
+    return 0;
+}
+
+}  // namespace
+
+ErrorCode WriteFileReplacing(std::string_view path, std::string_view data) {
+    if (path.empty()) return kErrPathNotFound;  // no place was found for the file
+    std::string parent, name, host;
+    if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
+    if (name.empty()) return kErrAccessDenied;
+    // A file replaced keeps its permission bits; a new one is the user's alone.
+    mode_t mode = 0600;
+    struct stat old;
+    if (sys::Lstat(host.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return kErrAccessDenied;
+        if (S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
+    } else if (errno != ENOENT) {
+        return HostError(errno, host);
+    }
+    std::string temp;
+    int fd = CreateTemporaryBeside(host, temp);
+    if (fd < 0) return HostError(errno, temp, ErrnoContext::kCreate);
+    int err = WriteAllTo(fd, data);
+    if (err == 0 && mode != 0600 && sys::Fchmod(fd, mode) != 0) err = errno;
+    if (err == 0 && sys::Fsync(fd) != 0) err = errno;
+    if (sys::Close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && sys::Rename(temp.c_str(), host.c_str()) != 0) err = errno;
     if (err != 0) {
         unlink(temp.c_str());
-        return ErrorFromErrno(err);
+        return HostError(err, host, ErrnoContext::kCreate);
     }
     return kNoError;
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/linux/fs_internal.h"
+#include "platform/linux/host_calls.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int CopyData(int in, int out) {
     for (;;) {
         ssize_t n;
         if (!plain) {
-            n = copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
+            n = sys::CopyFileRange(in, out, 1 << 30);
             if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
                           errno == EOPNOTSUPP || errno == EBADF)) {
                 plain = true;
@@ -49,11 +50,11 @@ int CopyData(int in, int out) {
             }
         } else {
             static thread_local char buffer[1 << 17];
-            n = read(in, buffer, sizeof buffer);
+            n = sys::Read(in, buffer, sizeof buffer);
             if (n > 0) {
                 ssize_t off = 0;
                 while (off < n) {
-                    ssize_t w = write(out, buffer + off, static_cast<size_t>(n - off));
+                    ssize_t w = sys::Write(out, buffer + off, static_cast<size_t>(n - off));
                     if (w < 0) {
                         if (errno == EINTR) continue;
                         return errno;
@@ -81,7 +82,8 @@ int MakeTempBeside(const std::string& targetParent, std::string& tempPath) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = targetParent + (targetParent == "/" ? "" : "/") + ".vpk-copy-" +
                    std::to_string(getpid()) + "-" + std::to_string(std::rand());
-        int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        int fd =
+            sys::Open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -96,7 +98,7 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
     if (ErrorCode rc = ResolveHostParent(target, targetParent, targetName, targetHost)) return rc;
     if (targetName.empty()) return kErrAccessDenied;
 
-    Fd in(open(src.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    Fd in(sys::Open(src.host.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (in.get() < 0) {
         int err = errno;
         // A link is copied as the file it is, not followed: its target is what it holds.
@@ -104,11 +106,11 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
         return HostError(err, src.host);
     }
     struct stat sst;
-    if (fstat(in.get(), &sst) != 0) return ErrorFromErrno(errno);
+    if (sys::Fstat(in.get(), &sst) != 0) return ErrorFromErrno(errno);
     if (!S_ISREG(sst.st_mode)) return kErrAccessDenied;
 
     struct stat tst;
-    if (lstat(targetHost.c_str(), &tst) == 0) {
+    if (sys::Lstat(targetHost.c_str(), &tst) == 0) {
         if (tst.st_dev == sst.st_dev && tst.st_ino == sst.st_ino) return kErrSharingViolation;
         if (!replace) return kErrFileExists;
         if (S_ISDIR(tst.st_mode)) return kErrAccessDenied;
@@ -127,15 +129,16 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
     if (err == 0) {
         CopyStoredAttributes(in.get(), out.get());
         struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-        if (futimens(out.get(), times) != 0) err = errno;
+        if (sys::Futimens(out.get(), times) != 0) err = errno;
     }
-    if (err == 0 && fchmod(out.get(), sst.st_mode & 07777) != 0) err = errno;
-    if (err == 0 && close(out.release()) != 0) err = errno;
+    if (err == 0 && sys::Fchmod(out.get(), sst.st_mode & 07777) != 0) err = errno;
+    if (err == 0 && sys::Close(out.release()) != 0) err = errno;
     if (err == 0) {
-        // Without replace the name is taken only if it is still free.
-        int rc = replace ? rename(tempPath.c_str(), targetHost.c_str())
-                         : renameat2(AT_FDCWD, tempPath.c_str(), AT_FDCWD, targetHost.c_str(),
-                                     RENAME_NOREPLACE);
+        ReachFaultPoint(FaultPoint::kCopyBeforeRename);
+        // Without replace the name is taken only if it is still free: another program may
+        // have created it while the copy ran.
+        int rc = replace ? sys::Rename(tempPath.c_str(), targetHost.c_str())
+                         : sys::RenameNoReplace(tempPath.c_str(), targetHost.c_str());
         if (rc != 0) err = errno;
     }
     if (err != 0) {
@@ -153,7 +156,7 @@ ErrorCode MovePath(std::string_view source, std::string_view target) {
     if (ErrorCode rc = ResolveHostParent(target, targetParent, targetName, targetHost)) return rc;
     if (targetName.empty()) return kErrAccessDenied;
     struct stat sst;
-    if (lstat(src.host.c_str(), &sst) != 0) return HostError(errno, src.host);
+    if (sys::Lstat(src.host.c_str(), &sst) != 0) return HostError(errno, src.host);
     struct stat tst;
     if (lstat(targetHost.c_str(), &tst) == 0) {
         if (tst.st_dev != sst.st_dev || tst.st_ino != sst.st_ino) return kErrFileExists;
@@ -163,18 +166,18 @@ ErrorCode MovePath(std::string_view source, std::string_view target) {
         targetHost = targetParent + (targetParent == "/" ? "" : "/") +
                      written.substr(cut == std::string::npos ? 0 : cut + 1);
         if (targetHost == src.host) return kNoError;
-        if (rename(src.host.c_str(), targetHost.c_str()) != 0) return HostError(errno, src.host);
+        if (sys::Rename(src.host.c_str(), targetHost.c_str()) != 0)
+            return HostError(errno, src.host);
         return kNoError;
     }
-    if (renameat2(AT_FDCWD, src.host.c_str(), AT_FDCWD, targetHost.c_str(), RENAME_NOREPLACE) ==
-        0) {
+    if (sys::RenameNoReplace(src.host.c_str(), targetHost.c_str()) == 0) {
         NoteStoredAttributesAt(targetHost);
         return kNoError;
     }
     int err = errno;
     if (err == EXDEV && S_ISREG(sst.st_mode)) {
         if (ErrorCode rc = CopyFile(source, target, false)) return rc;
-        if (unlink(src.host.c_str()) != 0) {
+        if (sys::Unlink(src.host.c_str()) != 0) {
             err = errno;
             unlink(targetHost.c_str());  // keep one copy, the original
             return HostError(err, src.host);
@@ -193,14 +196,14 @@ ErrorCode CreateDir(std::string_view path) {
     std::string parent, name, host;
     if (ErrorCode rc = ResolveHostParent(path, parent, name, host)) return rc;
     if (name.empty()) return kErrAccessDenied;
-    if (mkdir(host.c_str(), 0777) != 0) return HostError(errno, host, ErrnoContext::kMakeDir);
+    if (sys::Mkdir(host.c_str(), 0777) != 0) return HostError(errno, host, ErrnoContext::kMakeDir);
     return kNoError;
 }
 
 ErrorCode DeleteDir(std::string_view path) {
     ResolvedPath resolved;
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
-    if (rmdir(resolved.host.c_str()) != 0) {
+    if (sys::Rmdir(resolved.host.c_str()) != 0) {
         int err = errno;
         if (err == ENOTDIR) return kErrPathNotFound;
         return HostError(err == EEXIST ? ENOTEMPTY : err, resolved.host);
@@ -209,12 +212,13 @@ ErrorCode DeleteDir(std::string_view path) {
 }
 
 ErrorCode DeleteFile(std::string_view path) {
+    if (path.empty()) return kErrFileNotFound;
     ResolvedPath resolved;
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
     struct stat st;
-    if (lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
+    if (sys::Lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
     if (S_ISDIR(st.st_mode)) return kErrAccessDenied;
-    if (unlink(resolved.host.c_str()) != 0) return HostError(errno, resolved.host);
+    if (sys::Unlink(resolved.host.c_str()) != 0) return HostError(errno, resolved.host);
     return kNoError;
 }
 

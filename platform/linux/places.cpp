@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/linux/fs_internal.h"
 
@@ -25,6 +26,7 @@ std::string WithSlash(std::string dir) {
 
 // The file `name` in `dir`, exactly or without regard to case.
 std::string FileInDir(const std::string& dir, std::string_view name, bool caseBlind) {
+    if (dir.empty()) return {};
     std::string exact = WithSlash(dir) + std::string(name);
     if (IsRegularFile(exact)) return exact;
     if (!caseBlind) return {};
@@ -54,23 +56,115 @@ const std::string& ExecutableDir() {
     return dir;
 }
 
-std::string ConfigDir() {
-    std::string dir;
-    if (const char* home = std::getenv("VPK_HOME"); home && *home) {
-        dir = home;
-    } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
-        dir = std::string(xdg) + "/vorlapeak";
-    } else if (const char* user = std::getenv("HOME"); user && *user) {
-        dir = std::string(user) + "/.config/vorlapeak";
-    } else {
-        dir = "/tmp/vorlapeak-" + std::to_string(getuid());
-    }
-    dir = WithSlash(dir);
-    // Created on first use, every level, private to the user.
+namespace {
+
+struct ConfigDirState {
+    std::string sharedBase = "/tmp";  // where the fallback directory is made
+    bool resolved = false;
+    std::string inputs;   // the variables it was resolved from
+    std::string dir;      // "" when there is none
+    bool shared = false;  // the fallback below /tmp
+    std::string problem;
+};
+
+ConfigDirState gConfigDir;
+
+std::optional<std::string> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+std::string Absolute(const std::string& path) {
+    if (path[0] == '/') return path;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return "/" + path;
+    return std::string(cwd) + "/" + path;
+}
+
+// The shared fallback below /tmp: anyone could have made it first, so it is used only when
+// it is this user's own directory and no one else may enter it.
+bool IsPrivateDirectory(const std::string& dir) {
+    struct stat st;
+    return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+// Created on first use, every level, private to the user.
+void MakeLevels(const std::string& dir) {
     for (size_t i = 1; i < dir.size(); ++i) {
         if (dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0700);
     }
-    return dir;
+}
+
+void RefuseUnlessPrivate() {
+    const std::string dir = gConfigDir.dir.substr(0, gConfigDir.dir.size() - 1);
+    if (IsPrivateDirectory(dir)) return;
+    gConfigDir.problem = "The configuration directory " + dir +
+                         " is not a private directory of this user: settings are not saved";
+    gConfigDir.dir.clear();
+}
+
+void ResolveConfigDir(const std::string& inputs) {
+    std::string sharedBase = std::move(gConfigDir.sharedBase);
+    gConfigDir = ConfigDirState();
+    gConfigDir.sharedBase = sharedBase;
+    gConfigDir.resolved = true;
+    gConfigDir.inputs = inputs;
+    std::string dir;
+    bool shared = false;
+    if (auto home = Variable("VPK_HOME")) {
+        dir = Absolute(*home);
+    } else if (auto xdg = Variable("XDG_CONFIG_HOME"); xdg && (*xdg)[0] == '/') {
+        dir = *xdg + "/vorlapeak";
+    } else if (auto user = Variable("HOME")) {
+        dir = Absolute(*user) + "/.config/vorlapeak";
+    } else {
+        dir = WithSlash(gConfigDir.sharedBase) + "vorlapeak-" + std::to_string(geteuid());
+        shared = true;
+    }
+    dir = WithSlash(dir);
+    MakeLevels(dir);
+    gConfigDir.dir = dir;
+    gConfigDir.shared = shared;
+    if (shared) RefuseUnlessPrivate();
+}
+
+const ConfigDirState& CurrentConfigDir() {
+    std::string inputs;
+    for (const char* name : {"VPK_HOME", "XDG_CONFIG_HOME", "HOME"}) {
+        inputs += Variable(name).value_or("");
+        inputs += '\0';
+    }
+    // Resolved once: a relative VPK_HOME keeps meaning the directory it named at start.
+    if (!gConfigDir.resolved || gConfigDir.inputs != inputs) {
+        ResolveConfigDir(inputs);
+    } else if (!gConfigDir.dir.empty() && access(gConfigDir.dir.c_str(), F_OK) != 0) {
+        // Removed meanwhile: made again where it was, and checked again.
+        MakeLevels(gConfigDir.dir);
+        if (gConfigDir.shared) RefuseUnlessPrivate();
+    }
+    return gConfigDir;
+}
+
+}  // namespace
+
+std::string ConfigDir() {
+    return CurrentConfigDir().dir;
+}
+
+std::string ConfigFilePath(std::string_view name) {
+    const std::string& dir = CurrentConfigDir().dir;
+    return dir.empty() ? std::string() : dir + std::string(name);
+}
+
+std::string ConfigDirProblem() {
+    return CurrentConfigDir().problem;
+}
+
+void ResetConfigDir(std::string sharedBase) {
+    gConfigDir = ConfigDirState();
+    gConfigDir.sharedBase = std::move(sharedBase);
 }
 
 std::string FindProgramFile(std::string_view name) {
@@ -80,7 +174,7 @@ std::string FindProgramFile(std::string_view name) {
     if (bare.size() > 4 && NamesEqualNoCase(bare.substr(bare.size() - 4), ".EXE"))
         bare = bare.substr(0, bare.size() - 4);
     std::vector<std::pair<std::string, bool>> dirs = {
-        {ConfigDir(), true},
+        {ConfigDir(), true},  // "" when there is none: nothing is found there
         {ExecutableDir(), true},
         {ExecutableDir() + "share/vorlapeak/", true},
         {ExecutableDir() + "../share/vorlapeak/", true},

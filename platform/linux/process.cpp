@@ -1,14 +1,53 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/fs.h"
+#include "platform/linux/child_signals.h"
+#include "platform/terminal.h"
 
 extern char** environ;
+
+namespace {
+
+// The child being waited for; read by the signal handlers.
+volatile sig_atomic_t gRunningChild = 0;
+
+// The signals a child starts with at their default action whatever this process does.
+constexpr int kChildDefaultSignals[] = {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// The keyboard's signals, which reach the child from the terminal itself.
+constexpr int kKeyboardSignals[] = {SIGINT, SIGQUIT};
+
+void WriteAllRaw(int fd, const char* data, size_t length) {
+    while (length > 0) {
+        ssize_t n = write(fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+bool PassSignalToRunningChild(int sig) {
+    const pid_t pid = gRunningChild;
+    if (pid <= 0) return false;
+    kill(pid, sig);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    gRunningChild = 0;
+    return true;
+}
 
 int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view directory) {
     if (argv.empty()) return -1;
@@ -20,15 +59,81 @@ int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view dir
     std::string hostDir;
     if (!directory.empty() && HostPathFromDrivePath(directory, hostDir) == kNoError)
         posix_spawn_file_actions_addchdir_np(&actions, hostDir.c_str());
+
+    // SIGTERM and SIGHUP wait until the child is known, so the handler can pass them on.
+    sigset_t held, previousMask;
+    sigemptyset(&held);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &held, &previousMask);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction previousKeyboard[2];
+    for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &ignore, &previousKeyboard[i]);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : kChildDefaultSignals) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &previousMask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
     pid_t pid = 0;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
+    if (rc == 0) gRunningChild = pid;
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+
+    int result = -1;
+    if (rc == 0) {
+        int status = 0;
+        bool waited = true;
+        while (waitpid(pid, &status, 0) < 0) {
+            if (errno != EINTR) {
+                waited = false;
+                break;
+            }
+        }
+        gRunningChild = 0;
+        if (waited && WIFEXITED(status)) result = WEXITSTATUS(status);
+        if (waited && WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
     }
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+    for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &previousKeyboard[i], nullptr);
+    return result;
+}
+
+std::optional<std::string> EnvironmentValue(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (!value) return std::nullopt;
+    return std::string(value);
+}
+
+void IgnoreBrokenPipe() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void WriteConsoleText(std::string_view text) {
+    WriteAllRaw(STDOUT_FILENO, text.data(), text.size());
+}
+
+void WaitForConsoleLine() {
+    char c = 0;
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') return;
+    }
+}
+
+void FatalStop(std::string_view text, int code) {
+    RestoreTerminalForFault();
+    WriteAllRaw(STDOUT_FILENO, text.data(), text.size());
+    _exit(code & 0xFF);
 }

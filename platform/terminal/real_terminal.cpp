@@ -17,12 +17,13 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/linux/child_signals.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/text_cells.h"
 
 namespace {
 
 constexpr char32_t kUnsentCell = 0xFFFFFFFF;
-constexpr char32_t kReplacementChar = 0xFFFD;
 constexpr int kKittyDetectTimeoutMs = 300;
 constexpr size_t kOutputChunk = 1 << 16;  // gathered output is sent at the latest at this size
 // Disambiguate, report event types, report alternate keys, report all keys as escape codes,
@@ -58,8 +59,20 @@ struct SignalState {
 
 SignalState gSignals;
 
-void RestoreSignalHandler(int sig) {
+// Gives the terminal back even while it is handed over to a child program, which may have
+// left it in any state when it ended.
+void RestoreHandedOverTerminal() {
+    gSignals.active = 1;
     RestoreTerminalForFault();
+}
+
+void RestoreSignalHandler(int sig) {
+    // Told to end while a child program runs: the child ends first, then the terminal.
+    if ((sig == SIGTERM || sig == SIGHUP) && PassSignalToRunningChild(sig)) {
+        RestoreHandedOverTerminal();
+    } else {
+        RestoreTerminalForFault();
+    }
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -135,42 +148,6 @@ int PcToAnsi(int colour) {
     return (colour & 2) | ((colour & 1) << 2) | ((colour & 4) >> 2);
 }
 
-struct Range {
-    char32_t first;
-    char32_t last;
-};
-constexpr Range kZeroWidth[] = {
-    {0x0300, 0x036F}, {0x0483, 0x0489},   {0x0591, 0x05BD}, {0x0610, 0x061A}, {0x064B, 0x065F},
-    {0x0E31, 0x0E31}, {0x0E34, 0x0E3A},   {0x1160, 0x11FF}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF},
-    {0x200B, 0x200F}, {0x202A, 0x202E},   {0x2060, 0x2064}, {0x20D0, 0x20FF}, {0xFE00, 0xFE0F},
-    {0xFE20, 0xFE2F}, {0xE0000, 0xE0FFF},
-};
-constexpr Range kWide[] = {
-    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
-    {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
-    {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
-    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
-    {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
-    {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
-    {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
-    {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
-    {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
-    {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
-    {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-    {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4},
-    {0x17000, 0x18AFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
-    {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F},
-    {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
-    {0x20000, 0x3FFFD},
-};
-
-bool InRanges(char32_t cp, const Range* ranges, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        if (cp >= ranges[i].first && cp <= ranges[i].last) return true;
-    }
-    return false;
-}
-
 class RealTerminal : public TerminalBackend {
   public:
     explicit RealTerminal(const RealTerminalOptions& options) : options_(options) {
@@ -217,7 +194,15 @@ class RealTerminal : public TerminalBackend {
     void HandleResize();
     void FullRepaint();
     void ShowTooSmall(int neededLines);
-    void EmitCell(int row, int col, const Cell& cell);
+    // Draws wanted_[row][col] (both cells of a wide character) and notes what the terminal
+    // now shows in sent_.
+    void EmitCell(int row, int col);
+    // A cell of sent_ is about to be drawn over: when it is half of a wide character, the
+    // terminal blanks the other half, which is then to be drawn again.
+    void ForgetWideHalves(int row, int col);
+    // Draws the cells of [from, to) that differ from what the terminal shows, then the halves
+    // of wide characters that were drawn over.
+    void ShowRun(int row, int from, int to);
     void MoveTo(int row, int col);
     void PlaceCursor();
     void Send();
@@ -249,6 +234,7 @@ class RealTerminal : public TerminalBackend {
     bool open_ = false;
     bool suspended_ = false;
     bool keyboardOpen_ = false;
+    bool halvesForgotten_ = false;
     KeyboardMode mode_ = KeyboardMode::kCommand;
 };
 
@@ -444,9 +430,7 @@ void RealTerminal::FullRepaint() {
         for (Cell& c : row) c.ch = kUnsentCell;
     }
     termRow_ = termCol_ = termAttr_ = -1;
-    for (int row = 0; row < lines_; ++row) {
-        for (int col = 0; col < kScreenColumns; ++col) EmitCell(row, col, wanted_[row][col]);
-    }
+    for (int row = 0; row < lines_; ++row) ShowRun(row, 0, kScreenColumns);
     PlaceCursor();
     Send();
 }
@@ -462,22 +446,71 @@ void RealTerminal::MoveTo(int row, int col) {
     termCol_ = col;
 }
 
-void RealTerminal::EmitCell(int row, int col, const Cell& cell) {
+void RealTerminal::ForgetWideHalves(int row, int col) {
+    Cell* line = sent_[row];
+    if (col + 1 < kScreenColumns && line[col + 1].ch == kWideTail && IsWideLead(line[col])) {
+        line[col + 1].ch = kUnsentCell;
+        halvesForgotten_ = true;
+    } else if (line[col].ch == kWideTail && col > 0 && IsWideLead(line[col - 1])) {
+        line[col - 1].ch = kUnsentCell;
+        halvesForgotten_ = true;
+    }
+}
+
+void RealTerminal::EmitCell(int row, int col) {
+    Cell cell = wanted_[row][col];
+    const bool lastColumn = col + 1 >= kScreenColumns;
+    if (cell.ch == kWideTail) {
+        // The character left of it draws both halves.
+        if (col > 0 && IsWideLead(wanted_[row][col - 1])) {
+            EmitCell(row, col - 1);
+            return;
+        }
+        cell = Cell{U' ', cell.attr};
+    }
+    const int width = cell.ch == 0 ? 1 : CharWidth(cell.ch);
+    const bool wide = width == 2 && !lastColumn && wanted_[row][col + 1].ch == kWideTail;
+    if (cell.ch == 0) {
+        cell.ch = U' ';
+    } else if (width < 1 || (width == 2 && !wide)) {
+        cell.ch = kReplacementChar;  // no cells of its own, or half a wide character
+    }
+    ForgetWideHalves(row, col);
+    if (wide) ForgetWideHalves(row, col + 1);
     MoveTo(row, col);
     if (termAttr_ != cell.attr) {
         out_ += AttributeSgr(cell.attr);
         termAttr_ = cell.attr;
     }
-    char32_t ch = cell.ch;
-    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) {
-        ch = ch == 0 ? U' ' : kReplacementChar;
-    } else if (TerminalCharWidth(ch) != 1) {
-        ch = kReplacementChar;
+    AppendUtf8(out_, cell.ch);
+    if (cell.ch != kReplacementChar) {
+        // Joiners are left out: a terminal that joins characters into one picture would
+        // draw two cells as one and shift the rest of the row.
+        for (char32_t mark : cell.marks) {
+            if (mark != 0 && mark != U'\u200D' && mark != U'\uFE0F') AppendUtf8(out_, mark);
+        }
     }
-    AppendUtf8(out_, ch);
-    sent_[row][col] = cell;
+    sent_[row][col] = wanted_[row][col];
+    if (wide) sent_[row][col + 1] = wanted_[row][col + 1];
     // Without auto-wrap the cursor stays on the last column after writing there.
-    termCol_ = col + 1 < kScreenColumns ? col + 1 : -1;
+    const int next = col + (wide ? 2 : 1);
+    termCol_ = next < kScreenColumns ? next : -1;
+}
+
+void RealTerminal::ShowRun(int row, int from, int to) {
+    // A wide character just outside the run may have lost its other half to it.
+    from = std::max(0, from - 1);
+    to = std::min(kScreenColumns, to + 1);
+    halvesForgotten_ = false;
+    for (int col = from; col < to; ++col) {
+        if (!(sent_[row][col] == wanted_[row][col])) EmitCell(row, col);
+    }
+    for (int pass = 0; halvesForgotten_ && pass < 3; ++pass) {
+        halvesForgotten_ = false;
+        for (int col = 0; col < kScreenColumns; ++col) {
+            if (sent_[row][col].ch == kUnsentCell) EmitCell(row, col);
+        }
+    }
 }
 
 void RealTerminal::PlaceCursor() {
@@ -495,10 +528,8 @@ void RealTerminal::WriteCells(int row, int col, const Cell* cells, int count) {
     if (row < 0 || row >= kMaxScreenLines || col < 0) return;
     count = std::min(count, kScreenColumns - col);
     bool show = !tooSmall_ && !suspended_ && open_ && row < lines_;
-    for (int i = 0; i < count; ++i) {
-        wanted_[row][col + i] = cells[i];
-        if (show && !(sent_[row][col + i] == cells[i])) EmitCell(row, col + i, cells[i]);
-    }
+    for (int i = 0; i < count; ++i) wanted_[row][col + i] = cells[i];
+    if (show && count > 0) ShowRun(row, col, col + count);
     if (out_.size() > kOutputChunk) Send();
 }
 
@@ -696,13 +727,6 @@ void RealTerminal::Close() {
 }
 
 }  // namespace
-
-int TerminalCharWidth(char32_t cp) {
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return 0;
-    if (InRanges(cp, kZeroWidth, sizeof kZeroWidth / sizeof kZeroWidth[0])) return 0;
-    if (InRanges(cp, kWide, sizeof kWide / sizeof kWide[0])) return 2;
-    return 1;
-}
 
 std::string AttributeSgr(uint8_t attr) {
     int fg = attr & 0x0F;

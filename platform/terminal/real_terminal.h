@@ -16,8 +16,5 @@ struct RealTerminalOptions {
 
 std::unique_ptr<TerminalBackend> OpenRealTerminalWith(const RealTerminalOptions& options);
 
-// The display width a terminal gives a character: 1 for ordinary ones; 0 or 2 are drawn as a
-// replacement so the grid stays exact.
-int TerminalCharWidth(char32_t cp);
 // The SGR sequence of a PC attribute (colour order mapped, backgrounds 8-15 bright).
 std::string AttributeSgr(uint8_t attr);

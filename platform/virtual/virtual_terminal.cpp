@@ -1,9 +1,11 @@
 #include "platform/virtual_terminal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/terminal/key_decoder.h"
+#include "platform/text_cells.h"
 
 namespace {
 
@@ -108,10 +110,8 @@ void VirtualTerminal::FlushKeys() {
 }
 
 std::string VirtualTerminal::Text(int row, int col, int count) const {
-    std::string out;
-    for (int i = 0; i < count && col + i < kScreenColumns; ++i)
-        AppendUtf8(out, cells_[row][col + i].ch);
-    return out;
+    count = std::clamp(count, 0, kScreenColumns - col);
+    return CellsText(&cells_[row][col], count);
 }
 
 std::string VirtualTerminal::RowText(int row) const {

@@ -144,6 +144,11 @@ TEST(QdxAlignment, SmallFixtures) {
          "abc\n\x84\x94\x81\n",
          c,
          {"=ABC", "=\x8E\x99\x9A"}},
+        {"-c folds the capitals of file 2 as those of file 1",
+         "abc\n\x84\x94\x81\nMiXed\n",
+         "ABC\n\x8E\x99\x9A\nmIxED\n",
+         c,
+         {"=abc", "=\x84\x94\x81", "=MiXed"}},
         {"-c leaves other bytes", "\x80\n", "\x87\n", c, {"\x80|\x87"}},
         {"blanks differ by default", "a  b\n", "a b\n", {}, {"a  b|a b"}},
         {"-w", "a  \t b\n", "a b\n", w, {"=a b"}},
@@ -212,10 +217,36 @@ TEST(QdxAlignment, FindSyncPrefersTheNearerCandidate) {
 }
 
 TEST(QdxAlignment, WindowOption) {
-    // With a window of 1 the first single equal line resyncs at once.
-    CompareOptions one;
-    one.syncWindow = 1;
-    EXPECT_EQ(Align("a\nx\nb\nc\n", "a\nb\ny\nc\n", one), (Rows{"=a", "1:x", "=b", "2:y", "=c"}));
+    // A run of equal lines resyncs at once when it is as long as the window; a shorter run
+    // loses to a later one that fills the window. Window 0 is the default of 4.
+    const std::string early3 = "k\np\nq\nr\n1\np\nq\nr\ns\nt\n";
+    const std::string early4 = "k\np\nq\nr\ns\n1\np\nq\nr\ns\nt\n";
+    const std::string base = "p\nq\nr\ns\nt\n";
+    const Rows atTheEarlyRun3 = {"1:k", "=p", "=q", "=r", "1:1", "1:p", "1:q", "1:r", "=s", "=t"};
+    const Rows atTheLateRun3 = {"1:k", "1:p", "1:q", "1:r", "1:1", "=p", "=q", "=r", "=s", "=t"};
+    const Rows atTheEarlyRun4 = {"1:k", "=p",  "=q",  "=r",  "=s", "1:1",
+                                 "1:p", "1:q", "1:r", "1:s", "=t"};
+    const Rows atTheLateRun4 = {"1:k", "1:p", "1:q", "1:r", "1:s", "1:1",
+                                "=p",  "=q",  "=r",  "=s",  "=t"};
+    struct Case {
+        int window;
+        std::string a, b;
+        Rows expected;
+    } cases[] = {
+        // With a window of 1 the first single equal line resyncs at once.
+        {1, "a\nx\nb\nc\n", "a\nb\ny\nc\n", {"=a", "1:x", "=b", "2:y", "=c"}},
+        {3, early3, base, atTheEarlyRun3},
+        {0, early3, base, atTheLateRun3},
+        {4, early4, base, atTheEarlyRun4},
+        {0, early4, base, atTheEarlyRun4},
+        {5, early4, base, atTheLateRun4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        CompareOptions options;
+        options.syncWindow = c.window;
+        EXPECT_EQ(Align(c.a, c.b, options), c.expected);
+    }
 }
 
 TEST(QdxAlignment, LastScrollPosition) {

@@ -1,5 +1,6 @@
 #include "config/colour_setup.h"
 
+#include <ostream>
 #include <string>
 
 #include "config_fixture.h"
@@ -40,6 +41,11 @@ struct ColourCase {
     std::vector<int> keys;
     std::function<void(SettingsRecord&)> change;  // applied to the defaults: what Enter keeps
 };
+
+// Test output names a case by its name, not by its bytes.
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ColourKeyTest : public ColourSetupTest, public ::testing::WithParamInterface<ColourCase> {};
 

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,11 @@ struct KeyCase {
     int col;
     const char* shown;
 };
+
+// Test output names a case by its name, not by its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ConfigKeyTest : public ConfigScreenTest, public ::testing::WithParamInterface<KeyCase> {};
 

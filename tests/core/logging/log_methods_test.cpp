@@ -62,7 +62,7 @@ TEST_P(LoggingTest, FullLogFillsRecordsInNameOrder) {
     SubdirInfo* root = disk->root;
     ASSERT_EQ(root->files.size(), 2u);
     EXPECT_STREQ(root->files[0].LongName(), "a long root name.text");
-    EXPECT_EQ(std::string(root->files[1].displayName), "root1   .txt");
+    EXPECT_EQ(std::string(root->files[1].DisplayName().data()), "root1   .txt");
     EXPECT_EQ(root->files[1].size, 5u);
     EXPECT_TRUE(root->files[1].attributes & kAttrArchive);
     EXPECT_FALSE(root->files[1].attributes & kAttrDirectory);
@@ -107,7 +107,7 @@ TEST_P(LoggingTest, LinksAreFilesAndNeverDescended) {
     EXPECT_EQ(Tree(disk), kWholeTree);
     bool listed = false;
     for (const FileEntry& e : disk->root->files)
-        listed |= std::string(e.displayName).rfind("link", 0) == 0;
+        listed |= std::string(e.DisplayName().data()).rfind("link", 0) == 0;
     EXPECT_TRUE(listed);
     ResetModel();
     disk = Log(kLogTreeOnly);

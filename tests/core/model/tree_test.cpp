@@ -19,6 +19,27 @@ TEST(TreeRules, WalkOrderSortsWithoutCaseAndKeepsEqualNames) {
                                         "C:\\Src\\A\\deep", "C:\\Src\\b", "C:\\src", "C:\\zeta"}));
 }
 
+TEST(TreeRules, MixedCaseNamesSortByTheirCapitals) {
+    // Neither byte order nor lower-case folding gives this order: "_" lies between the
+    // capitals and the small letters.
+    HandDisk d;
+    SubdirInfo* root = d.root();
+    for (const char* name : {"cherry", "_x", "Date", "apple", "~z", "Banana"})
+        AppendChildNode(root, name);
+    SortAndThreadTree(root);
+    ExpectTreeRules(&d.disk);
+    EXPECT_EQ(TreeOrder(&d.disk),
+              (std::vector<std::string>{"C:\\", "C:\\apple", "C:\\Banana", "C:\\cherry", "C:\\Date",
+                                        "C:\\_x", "C:\\~z"}));
+    // A directory made later takes its place among them.
+    AddChildDirectory(root, "C:\\BLUE");
+    AddChildDirectory(root, "C:\\dab");
+    ExpectTreeRules(&d.disk);
+    EXPECT_EQ(TreeOrder(&d.disk),
+              (std::vector<std::string>{"C:\\", "C:\\apple", "C:\\Banana", "C:\\BLUE", "C:\\cherry",
+                                        "C:\\dab", "C:\\Date", "C:\\_x", "C:\\~z"}));
+}
+
 TEST(TreeRules, AddAndRemoveKeepEveryNodeOnce) {
     HandDisk d;
     SubdirInfo* root = d.root();
@@ -105,8 +126,8 @@ TEST(FileRecords, DisplayFormsAndNames) {
         FileEntry e;
         e.owner = d.root();
         SetEntryName(d.root(), e, c.name);
-        EXPECT_STREQ(e.displayName, c.display) << c.name;
-        EXPECT_EQ(e.longName != 0, c.isLong) << c.name;
+        EXPECT_STREQ(e.DisplayName().data(), c.display) << c.name;
+        EXPECT_EQ(e.HasLongName(), c.isLong) << c.name;
         EXPECT_EQ(EntryName(e), c.name);
     }
 }

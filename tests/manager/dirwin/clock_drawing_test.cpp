@@ -1,8 +1,6 @@
 // The clock's drawing and the clock thread with a time source the test controls.
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "dirwin_fixture.h"
 #include "manager/process/clock_thread.h"
@@ -27,6 +25,12 @@ class ClockDrawingTest : public DirWindowTest {
         DirWindowTest::SetUp();
         SetFakeTime(14, 5, 9);
         gClockDrawing.timeSource = FakeNow;
+    }
+    void TearDown() override {
+        ClockThreadControl(kClockThreadStop);
+        SetClockHooks({});
+        SetClockManualTicks(false);
+        DirWindowTest::TearDown();
     }
     std::string Locked(int row, int col, int count) {
         ScreenOutputLock lock;
@@ -95,17 +99,6 @@ TEST_F(ClockDrawingTest, SpinnerTurnsOnlyWhileBusy) {
     EXPECT_EQ(vt->AttrAt(22, 79), gColours.framesColour);
 }
 
-// Waits up to two seconds for the time cells to show `text`.
-bool WaitForTime(ClockDrawingTest* t, const std::string& text,
-                 const std::function<std::string()>& read) {
-    (void)t;
-    for (int i = 0; i < 200; ++i) {
-        if (read() == text) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 TEST_F(ClockDrawingTest, ThreadChangesOnlyTheClockCellsAndObeysSuspendAndStop) {
     DrawMainFrame(false, true);
     std::vector<std::string> before;
@@ -113,10 +106,13 @@ TEST_F(ClockDrawingTest, ThreadChangesOnlyTheClockCellsAndObeysSuspendAndStop) {
     auto timeCells = [this] { return Locked(0, 68, 8); };
 
     InstallClockDrawing();
+    SetClockManualTicks(true);
     ClockThreadControl(kClockThreadRun);
-    EXPECT_TRUE(WaitForTime(this, "14:05:09", timeCells));
+    ASSERT_TRUE(ClockThreadTick(kClockIntervalMs));
+    EXPECT_EQ(timeCells(), "14:05:09");
     SetFakeTime(14, 5, 10);
-    EXPECT_TRUE(WaitForTime(this, "14:05:10", timeCells));
+    ASSERT_TRUE(ClockThreadTick(kClockIntervalMs));
+    EXPECT_EQ(timeCells(), "14:05:10");
     for (int row = 0; row < 25; ++row) {
         std::string now = Locked(row, 0, 80);
         if (row == 0) {
@@ -128,17 +124,17 @@ TEST_F(ClockDrawingTest, ThreadChangesOnlyTheClockCellsAndObeysSuspendAndStop) {
 
     ClockThreadControl(kClockThreadSuspend);
     SetFakeTime(14, 5, 11);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_FALSE(ClockThreadTick(kClockIntervalMs));
     EXPECT_EQ(timeCells(), "14:05:10");
     ClockThreadControl(kClockThreadRun);
-    EXPECT_TRUE(WaitForTime(this, "14:05:11", timeCells));
+    ASSERT_TRUE(ClockThreadTick(kClockIntervalMs));
+    EXPECT_EQ(timeCells(), "14:05:11");
 
     ClockThreadControl(kClockThreadStop);  // joins
     EXPECT_EQ(ClockThreadMode(), kClockThreadStop);
     SetFakeTime(14, 5, 12);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_FALSE(ClockThreadTick(kClockIntervalMs));
     EXPECT_EQ(timeCells(), "14:05:11");
-    SetClockHooks({});
 }
 
 }  // namespace

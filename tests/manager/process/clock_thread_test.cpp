@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "manager/process/clock_thread.h"
 
@@ -18,33 +16,63 @@ void CountSpinner() {
     ++gSpinnerDraws;
 }
 
-// Waits (at most 5 s, for loaded machines) until the counter reaches `at least`.
-bool WaitFor(std::atomic<int>& counter, int atLeast) {
-    for (int i = 0; i < 500 && counter.load() < atLeast; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return counter.load() >= atLeast;
+// The thread on manual ticks: each tick is time passing for it, and returns once it has drawn.
+class ClockThreadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gClockDraws = 0;
+        gSpinnerDraws = 0;
+        SetClockManualTicks(true);
+        SetClockHooks({CountClock, CountSpinner});
+    }
+    void TearDown() override {
+        ClockThreadControl(kClockThreadStop);
+        SetClockHooks({});
+        SetClockManualTicks(false);
+    }
+};
+
+TEST_F(ClockThreadTest, SpinnerEveryRoundClockEvery950Ms) {
+    ClockThreadControl(kClockThreadRun);
+    // Starting draws both; a tick without time passing only the spinner.
+    ASSERT_TRUE(ClockThreadTick(0));
+    EXPECT_EQ(gSpinnerDraws, 2);
+    EXPECT_EQ(gClockDraws, 1);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ClockThreadTick(kSpinnerIntervalMs));
+    EXPECT_EQ(gSpinnerDraws, 5);
+    EXPECT_EQ(gClockDraws, 1);  // 750 ms
+    ASSERT_TRUE(ClockThreadTick(kSpinnerIntervalMs));
+    EXPECT_EQ(gClockDraws, 2);  // 1000 ms; the next is due at 1950
+    ASSERT_TRUE(ClockThreadTick(900));
+    EXPECT_EQ(gClockDraws, 2);
+    ASSERT_TRUE(ClockThreadTick(50));
+    EXPECT_EQ(gClockDraws, 3);
+    EXPECT_EQ(gSpinnerDraws, 8);
 }
 
-TEST(ClockThread, SuspendStopsDrawingAndStopJoins) {
-    SetClockHooks({CountClock, CountSpinner});
+TEST_F(ClockThreadTest, SuspendStopsDrawingAndStopJoins) {
     ClockThreadControl(kClockThreadRun);
-    EXPECT_TRUE(WaitFor(gSpinnerDraws, 2));
-    EXPECT_TRUE(WaitFor(gClockDraws, 1));
+    ASSERT_TRUE(ClockThreadTick(kSpinnerIntervalMs));
     ClockThreadControl(kClockThreadSuspend);
     EXPECT_EQ(ClockThreadMode(), kClockThreadSuspend);
     int spinner = gSpinnerDraws.load(), clock = gClockDraws.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_FALSE(ClockThreadTick(2 * kClockIntervalMs));
     EXPECT_EQ(gSpinnerDraws.load(), spinner);
     EXPECT_EQ(gClockDraws.load(), clock);
+
+    // Resumed, it draws again; the time that passed meanwhile makes the clock due.
     ClockThreadControl(kClockThreadRun);
-    EXPECT_TRUE(WaitFor(gSpinnerDraws, spinner + 1));
+    ASSERT_TRUE(ClockThreadTick(0));
+    EXPECT_GT(gSpinnerDraws.load(), spinner);
+    EXPECT_EQ(gClockDraws.load(), clock + 1);
+
     ClockThreadControl(kClockThreadSuspend);
     ClockThreadControl(kClockThreadStop);  // from suspended: resumed, then joined
+    EXPECT_EQ(ClockThreadMode(), kClockThreadStop);
     spinner = gSpinnerDraws.load();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(ClockThreadTick(2 * kClockIntervalMs));
     EXPECT_EQ(gSpinnerDraws.load(), spinner);
     ClockThreadControl(kClockThreadStop);  // stopping twice is harmless
-    SetClockHooks({});
 }
 
 }  // namespace

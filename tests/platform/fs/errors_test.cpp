@@ -42,6 +42,7 @@ TEST(ErrorFromErrno, OneTableForTheWholeLayer) {
         {ENOSPC, ErrnoContext::kGeneral, true, 112},
         {EDQUOT, ErrnoContext::kGeneral, true, 112},
         {EFBIG, ErrnoContext::kGeneral, true, 112},
+        {EILSEQ, ErrnoContext::kGeneral, true, 123},
         {ENAMETOOLONG, ErrnoContext::kGeneral, true, 206},
         {ENOMEM, ErrnoContext::kGeneral, true, 8},
         {EPIPE, ErrnoContext::kGeneral, true, 1000 + EPIPE},

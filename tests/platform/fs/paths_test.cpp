@@ -58,6 +58,11 @@ TEST(HostPath, ResolvesComponentsWithoutCaseAndExactFirst) {
     // Missing parts are kept as written.
     ASSERT_EQ(HostPathFromDrivePath("C:\\work\\NEW\\File", host), kNoError);
     EXPECT_EQ(host, drives.Host('C', "Work/NEW/File"));
+    // A name about to be created goes into the twin named exactly, not the first one found.
+    ASSERT_EQ(HostPathFromDrivePath("C:\\dup\\new", host), kNoError);
+    EXPECT_EQ(host, drives.Host('C', "dup/new"));
+    ASSERT_EQ(HostPathFromDrivePath("C:\\Dup\\new", host), kNoError);
+    EXPECT_EQ(host, drives.Host('C', "Dup/new"));
     FileStatus st;
     EXPECT_EQ(QueryPathInfo("c:\\work\\src\\Main.Cpp", st), kNoError);
     EXPECT_EQ(st.size, 1u);
@@ -100,6 +105,35 @@ TEST(DriveTable, DefaultsGiveTheRootAsC) {
     EXPECT_EQ(DriveTable()[0].letter, 'C');
     EXPECT_EQ(DriveTable()[0].hostRoot, "/");
     SetDriveTable({});
+}
+
+// One line of the mount table: the mount point (field 5) and the type after the "-".
+std::string MountLine(int id, const std::string& mountPoint, const std::string& type = "ext4") {
+    return std::to_string(id) + " 1 8:1 / " + mountPoint + " rw,relatime shared:1 - " + type +
+           " /dev/sda1 rw\n";
+}
+
+TEST(DriveTable, DefaultLettersFromTheMountTable) {
+    std::string table =
+        MountLine(20, "/") + MountLine(21, "/proc", "proc") + MountLine(22, "/boot") +
+        MountLine(23, "/home/me") + MountLine(24, "/run", "tmpfs") + MountLine(25, "/mnt/a") +
+        MountLine(26, "/mnt/b") + MountLine(27, "/mnt/a") +  // bound twice
+        MountLine(28, "/mnt/c") + MountLine(29, "/mnt/with\\040blank") + MountLine(30, "/srv/");
+    std::vector<DriveMapping> drives = DefaultDriveTable(table, "/home/me/");
+    std::vector<std::string> got;
+    for (const DriveMapping& d : drives) got.push_back(std::string(1, d.letter) + "=" + d.hostRoot);
+    // The home directory keeps H: and gets no second letter; the fifth extra mount skips H:.
+    EXPECT_EQ(got, (std::vector<std::string>{"C=/", "H=/home/me", "D=/boot", "E=/mnt/a", "F=/mnt/b",
+                                             "G=/mnt/c", "I=/mnt/with blank", "J=/srv"}));
+
+    // More mounts than letters: D: to Z: without H:, each once, then no more.
+    std::string many = MountLine(1, "/");
+    for (int i = 0; i < 30; ++i) many += MountLine(100 + i, "/m" + std::to_string(i));
+    drives = DefaultDriveTable(many, "/home/u");
+    std::string letters;
+    for (const DriveMapping& d : drives) letters += d.letter;
+    EXPECT_EQ(letters, "CHDEFGIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(drives.back().hostRoot, "/m21");
 }
 
 struct WildCase {
@@ -145,18 +179,22 @@ TEST(EditName, TemplatesMakeNames) {
     }
 }
 
+int64_t LocalSeconds(int year, int month, int day, int hour, int minute, int second) {
+    struct tm tm = {};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return mktime(&tm);
+}
+
 TEST(PackedDates, RoundTripAndClampBefore1980) {
     setenv("TZ", "Europe/Berlin", 1);
     tzset();
-    struct tm tm = {};
-    tm.tm_year = 2024 - 1900;
-    tm.tm_mon = 6;
-    tm.tm_mday = 15;
-    tm.tm_hour = 13;
-    tm.tm_min = 45;
-    tm.tm_sec = 31;
-    tm.tm_isdst = -1;
-    int64_t t = mktime(&tm);
+    int64_t t = LocalSeconds(2024, 7, 15, 13, 45, 31);
     PackedDateTime p = PackLocalTime(t);
     EXPECT_EQ(p.date, 15 | 7 << 5 | (2024 - 1980) << 9);
     EXPECT_EQ(p.time, 15 | 45 << 5 | 13 << 11);  // seconds in two-second units
@@ -164,6 +202,24 @@ TEST(PackedDates, RoundTripAndClampBefore1980) {
     PackedDateTime old = PackLocalTime(0);
     EXPECT_EQ(old.date, 1 | 1 << 5);
     EXPECT_EQ(old.time, 0);
+
+    // 1980 itself is packed as it is; only earlier years become 1980-01-01 00:00:00.
+    struct YearCase {
+        int64_t seconds;
+        int date;
+        int time;
+    } cases[] = {
+        {LocalSeconds(1980, 1, 1, 0, 0, 0), 1 | 1 << 5, 0},
+        {LocalSeconds(1980, 6, 15, 10, 20, 30), 15 | 6 << 5, 15 | 20 << 5 | 10 << 11},
+        {LocalSeconds(1980, 12, 31, 23, 59, 58), 31 | 12 << 5, 29 | 59 << 5 | 23 << 11},
+        {LocalSeconds(1979, 12, 31, 23, 59, 58), 1 | 1 << 5, 0},
+    };
+    for (const YearCase& c : cases) {
+        PackedDateTime packed = PackLocalTime(c.seconds);
+        EXPECT_EQ(packed.date, c.date) << c.seconds;
+        EXPECT_EQ(packed.time, c.time) << c.seconds;
+    }
+    EXPECT_EQ(UnpackLocalTime(PackLocalTime(cases[1].seconds)), cases[1].seconds);
     unsetenv("TZ");
     tzset();
 }

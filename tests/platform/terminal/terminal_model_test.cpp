@@ -8,16 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
 #include "platform/terminal.h"
 #include "platform/terminal/real_terminal.h"
+#include "platform/text_cells.h"
 
 namespace {
 
 // Cursor moves (CSI r;c H), colours (CSI fg;bg m), clearing (CSI 2J) and UTF-8 text; every other
-// sequence is passed over. Auto-wrap is off, as the backend asks.
+// sequence is passed over. Auto-wrap is off, as the backend asks. Characters take the columns
+// CharWidth gives them, as in a terminal: a wide one two, a zero-width one joins the cell
+// written last, and writing over half of a wide character blanks its other half.
 class TerminalModel {
   public:
     TerminalModel() { Clear(); }
@@ -35,14 +39,41 @@ class TerminalModel {
                 ++i;
                 continue;
             }
-            char32_t cp = DecodeUtf8(bytes, i);
-            if (row_ < 60 && col_ < 80) grid_[row_][col_] = Cell{cp, attr_};
-            if (col_ < 79) ++col_;
+            Put(DecodeUtf8(bytes, i));
         }
     }
     Cell At(int row, int col) const { return grid_[row][col]; }
 
   private:
+    void Put(char32_t cp) {
+        if (row_ >= 60 || col_ >= 80) return;
+        const int width = CharWidth(cp);
+        if (width == 0) {
+            if (lastCol_ >= 0) {
+                Cell& last = grid_[row_][lastCol_];
+                for (char32_t& mark : last.marks) {
+                    if (mark == 0) {
+                        mark = cp;
+                        break;
+                    }
+                }
+            }
+            return;
+        }
+        Cell* line = grid_[row_];
+        auto erase = [&](int col) {
+            if (col < 0 || col >= 80) return;
+            if (line[col].ch == kWideTail && col > 0)
+                line[col - 1] = Cell{U' ', line[col - 1].attr};
+            if (IsWideLead(line[col]) && col + 1 < 80) line[col + 1] = Cell{U' ', line[col].attr};
+        };
+        erase(col_);
+        if (width == 2) erase(col_ + 1);
+        line[col_] = Cell{cp, attr_};
+        if (width == 2 && col_ + 1 < 80) line[col_ + 1] = Cell{kWideTail, attr_};
+        lastCol_ = col_;
+        col_ = std::min(79, col_ + (width == 2 ? 2 : 1));
+    }
     void Clear() {
         for (auto& r : grid_) {
             for (Cell& c : r) c = Cell{U' ', 0};
@@ -54,6 +85,7 @@ class TerminalModel {
             std::sscanf(params.c_str(), "%d;%d", &r, &c);
             row_ = r - 1;
             col_ = c - 1;
+            lastCol_ = -1;
         } else if (final == 'J' && params == "2") {
             Clear();
         } else if (final == 'm' && (params.empty() || params == "0")) {
@@ -74,6 +106,7 @@ class TerminalModel {
     Cell grid_[60][80];
     int row_ = 0;
     int col_ = 0;
+    int lastCol_ = -1;
     uint8_t attr_ = 0;
 };
 
@@ -110,7 +143,9 @@ TEST(TerminalModelTest, ScreenEqualsTheCellsWrittenFromTwoThreads) {
         }
     });
     std::mt19937 random(7);
-    const char32_t glyphs[] = {U'a', U'Z', U' ', U'│', U'─', U'░', U'é', U'文'};
+    // Wide characters come mostly whole (本 and its second half) but also as lone halves, so
+    // runs cut through the halves of those already shown.
+    const char32_t glyphs[] = {U'a', U'Z', U' ', U'│', U'─', U'░', U'é', U'文', kWideTail, U'e'};
     for (int i = 0; i < 5000; ++i) {
         int row = 1 + int(random() % 24);
         int col = int(random() % 80);
@@ -118,7 +153,14 @@ TEST(TerminalModelTest, ScreenEqualsTheCellsWrittenFromTwoThreads) {
         Cell run[80];
         uint8_t attr = uint8_t(random() % 256);
         for (int k = 0; k < count; ++k) {
-            run[k] = Cell{glyphs[random() % 8], (random() % 4) ? attr : uint8_t(random() % 256)};
+            const uint8_t a = (random() % 4) ? attr : uint8_t(random() % 256);
+            if (k + 1 < count && random() % 3 == 0) {
+                run[k] = Cell{U'本', a};
+                run[++k] = Cell{kWideTail, a};
+                continue;
+            }
+            run[k] = Cell{glyphs[random() % 10], a};
+            if (run[k].ch == U'e') run[k].marks[0] = U'\u0301';
         }
         TerminalOutputLock lock;
         terminal.WriteCells(row, col, run, count);
@@ -139,8 +181,19 @@ TEST(TerminalModelTest, ScreenEqualsTheCellsWrittenFromTwoThreads) {
     for (int row = 0; row < 25; ++row) {
         for (int col = 0; col < 80; ++col) {
             Cell want = expected[row][col];
-            if (want.ch == U'文') want.ch = U'\uFFFD';  // drawn as one replacement cell
+            // Half a wide character: the first as one replacement cell, the second a blank.
+            if (IsWideLead(want) && (col == 79 || expected[row][col + 1].ch != kWideTail)) {
+                want.ch = U'\uFFFD';
+            }
+            if (want.ch == kWideTail) {
+                if (col == 0 || !IsWideLead(expected[row][col - 1])) {
+                    want.ch = U' ';
+                } else {
+                    want.attr = expected[row][col - 1].attr;  // one character, one colour
+                }
+            }
             ASSERT_EQ(model.At(row, col).ch, want.ch) << row << "," << col;
+            ASSERT_EQ(model.At(row, col).marks[0], want.marks[0]) << row << "," << col;
             ASSERT_EQ(model.At(row, col).attr, want.attr) << row << "," << col;
         }
     }

@@ -104,19 +104,52 @@ TEST(TerminalOutputTest, BoxCharactersAndWideCharacters) {
     ASSERT_TRUE(terminal);
     terminal->SetLines(25);
     pty.Drain();
-    Cell cells[4] = {{Cp437ToUnicode(0xDA), 0x07},
+    Cell accented{U'e', 0x07};
+    accented.marks[0] = U'\u0301';
+    Cell cells[7] = {{Cp437ToUnicode(0xDA), 0x07},
                      {Cp437ToUnicode(0xC4), 0x07},
                      {U'\u4E2D', 0x07},
-                     {U'\u0301', 0x07}};
-    terminal->WriteCells(0, 0, cells, 4);
+                     {kWideTail, 0x07},
+                     accented,
+                     {U'\u6587', 0x07},
+                     {U'x', 0x07}};
+    terminal->WriteCells(0, 0, cells, 7);
     terminal->Flush();
     std::string out = pty.Drain();
-    EXPECT_NE(out.find("\xe2\x94\x8c\xe2\x94\x80"), std::string::npos);  // ┌─
-    // A wide and a zero-width character are drawn as one replacement each.
-    EXPECT_NE(out.find("\xef\xbf\xbd\xef\xbf\xbd"), std::string::npos) << out;
-    Cell back[4];
-    terminal->ReadCells(0, 0, back, 4);
+    // ┌─, the wide character once for its two cells, e with its accent; a wide character
+    // without its second half is one replacement. No cursor move in between: the terminal
+    // moves two columns for the wide one.
+    EXPECT_NE(out.find("\xe2\x94\x8c\xe2\x94\x80\xe4\xb8\xad"
+                       "e\xcc\x81\xef\xbf\xbdx"),
+              std::string::npos)
+        << out;
+    Cell back[7];
+    terminal->ReadCells(0, 0, back, 7);
     EXPECT_EQ(back[2].ch, U'\u4E2D');
+    EXPECT_EQ(back[3].ch, kWideTail);
+
+    // Drawing over the first half of the wide character: the terminal blanks the second
+    // half, which is drawn again from the cells (a second half without its first is a blank).
+    Cell over[2] = {{U'a', 0x07}, {U'y', 0x07}};
+    terminal->WriteCells(0, 2, over, 1);
+    terminal->Flush();
+    EXPECT_EQ(pty.Drain(), "\x1b[1;3Ha ");
+    terminal->WriteCells(0, 3, over + 1, 1);
+    terminal->Flush();
+    EXPECT_EQ(pty.Drain(), "\x1b[1;4Hy");
+
+    // A wide character written over the second half of another: both old halves go.
+    Cell pair[2] = {{U'\u65E5', 0x07}, {kWideTail, 0x07}};
+    terminal->WriteCells(0, 10, pair, 2);
+    Cell shifted[2] = {{U'\u672C', 0x07}, {kWideTail, 0x07}};
+    terminal->WriteCells(0, 11, shifted, 2);
+    terminal->Flush();
+    Cell now[4];
+    terminal->ReadCells(0, 10, now, 4);
+    EXPECT_EQ(now[0].ch, U'\u65E5');  // the caller left it without its half: drawn as U+FFFD
+    const std::string redrawn = pty.Drain();
+    EXPECT_NE(redrawn.find("\x1b[1;12H\xe6\x9c\xac"), std::string::npos) << redrawn;
+    EXPECT_NE(redrawn.find("\x1b[1;11H\xef\xbf\xbd"), std::string::npos) << redrawn;
 }
 
 TEST(TerminalOutputTest, RawModeAndRestore) {

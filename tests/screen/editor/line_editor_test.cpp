@@ -338,6 +338,15 @@ TEST_F(LineEditorTest, EditCases) {
          kKeyEnter,
          "ab",
          0},
+        {"Backspace at the first cell of a scrolled window deletes the character left of it",
+         75,
+         "abcdefgh" + Blanks(2),
+         Opt(0),
+         {K(kKeyLeft), K(kKeyLeft), K(kKeyLeft), K(kKeyLeft), K(kKeyBackspace), K(kKeyBackspace),
+          K(kKeyEnter)},
+         kKeyEnter,
+         "abefgh",
+         0},
         {"word left without a separator goes home",
          10,
          "abcdef" + Blanks(2),
@@ -588,6 +597,106 @@ TEST_F(LineEditorTest, TypedCharactersOutsideAsciiKeepTheirWidth) {
     EditLine(24, 10, buffer, Opt(0));
     EXPECT_EQ(buffer, "caf\xc3\xa9");
     EXPECT_EQ(vt->Text(24, 10, 6), "caf\xc3\xa9  ");
+}
+
+}  // namespace
+
+namespace {
+
+// Names in every script: the cursor moves by characters, a wide character takes two cells,
+// a decomposed accent is one character with the letter before it.
+TEST_F(LineEditorTest, WideAndCombiningCharacters) {
+    struct Probe {
+        int cursorCol;
+        std::string shown;  // the window's text
+    };
+    struct Case {
+        const char* name;
+        int column;
+        std::string initial;
+        std::vector<Step> steps;  // each followed by a look at the cursor and the window
+        std::vector<Probe> probes;
+        std::string expected;
+    } cases[] = {
+        {"typing wide characters moves the cursor two cells",
+         10,
+         Blanks(6),
+         {T("日"), T("本"), T("語"), K(kKeyLeft), K(kKeyLeft), K(kKeyRight)},
+         {{12, "日    "},
+          {14, "日本  "},
+          {16, "日本語"},
+          {14, "日本語"},
+          {12, "日本語"},
+          {14, "日本語"}},
+         "日本語"},
+        {"a fourth character scrolls the window by whole characters",
+         10,
+         Blanks(6),
+         {T("日本語"), T("x"), K(kKeyHome), K(kKeyEnd)},
+         {{16, "日本語"}, {15, "本語x "}, {10, "日本語"}, {15, "本語x "}},
+         "日本語x"},
+        {"a wide character across the window's edge shows as a blank",
+         75,
+         "a日本" + Blanks(3),
+         {K(kKeyHome), K(kKeyRight), K(kKeyRight), K(kKeyRight)},
+         {{75, "a日 "}, {76, "a日 "}, {78, "a日 "}, {79, "日本"}},
+         "a日本"},
+        {"a decomposed accent is one character",
+         10,
+         "e\u0301tude" + Blanks(2),
+         {K(kKeyHome), K(kKeyRight), K(kKeyBackspace), T("E"), T("\u0300")},
+         {{10, "e\u0301tude "},
+          {11, "e\u0301tude "},
+          {10, "tude  "},
+          {11, "Etude "},
+          {11, "E\u0300tude "}},
+         "E\u0300tude"},
+        {"emoji take two cells, Del removes the whole character",
+         10,
+         "\U0001F600\U0001F601ok" + Blanks(2),
+         {K(kKeyHome), K(kKeyDel), K(kKeyEnd)},
+         {{10, "\U0001F600\U0001F601ok"}, {10, "\U0001F601ok  "}, {14, "\U0001F601ok  "}},
+         "\U0001F601ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetLineEditor();
+        std::string buffer = c.initial;
+        size_t step = 0;
+        std::function<void()> look = [&] {
+            if (step > 0) {
+                const Probe& p = c.probes[step - 1];
+                EXPECT_EQ(vt->CursorCol(), p.cursorCol) << "after step " << step;
+                EXPECT_EQ(vt->Text(24, c.column, std::min(79 - c.column, 6)), p.shown)
+                    << "after step " << step;
+            }
+            if (step == c.steps.size()) {
+                Keys({kKeyEnter});
+                return;
+            }
+            const Step& s = c.steps[step++];
+            if (s.text.empty()) {
+                Keys({s.key});
+            } else {
+                Type(s.text);
+            }
+            WhenIdle(look);
+        };
+        WhenIdle(look);
+        EXPECT_EQ(EditLine(24, c.column, buffer, Opt(0)), kKeyEnter);
+        EXPECT_EQ(buffer, c.expected);
+        EXPECT_EQ(step, c.probes.size());
+    }
+}
+
+TEST_F(LineEditorTest, AccentWithNothingBeforeItBeeps) {
+    std::string buffer = Blanks(4);
+    Type("\u0301");
+    Type("a");
+    Keys({kKeyEnter});
+    EXPECT_EQ(EditLine(24, 10, buffer, Opt(0)), kKeyEnter);
+    EXPECT_EQ(buffer, "a");
+    EXPECT_EQ(vt->BeepCount(), 1);
 }
 
 }  // namespace

@@ -87,6 +87,38 @@ TEST_F(HistoryPickTest, LongTextsAreCutToTheWindow) {
         Keys({kKeyEnter});
     });
     EXPECT_EQ(PickHistory(2, kHistAttributes, kKeyUp), "+R-H+S-A+R-H");
+
+    // Cut by columns: a wide character that would straddle the window's edge is a blank.
+    AddHistory(kHistAttributes, "+R日本語");
+    AddHistory(kHistAttributes, "+R-日本語");
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(20, 1, 10), " +R-日本 │");
+        EXPECT_EQ(vt->CharAt(20, 9), U' ');
+        EXPECT_EQ(vt->Text(19, 1, 10), " +R日本語│");
+        EXPECT_EQ(vt->CharAt(19, 9), kWideTail);
+        Keys({kKeyEsc});
+    });
+    PickHistory(2, kHistAttributes, kKeyUp);
+}
+
+TEST_F(HistoryPickTest, LinesMadeOnTheSpot) {
+    // The drive list of the log prompt, list 22: 17 rows on 25 lines, the box at column 30.
+    const std::vector<std::string> lines = {" C : ROOT        ", " D : データ        "};
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(3, 30, 1), "┌");
+        EXPECT_EQ(vt->Text(3, 64, 1), "┐");
+        EXPECT_EQ(vt->Text(21, 30, 1), "└");
+        EXPECT_EQ(vt->Text(20, 31, 8), "  C : RO");
+        EXPECT_EQ(vt->AttrAt(20, 31), gColours.barColour);  // the first line, selected
+        EXPECT_EQ(vt->Text(19, 31, 12), "  D : データ");
+        EXPECT_EQ(vt->Text(18, 31, 33), std::string(33, ' '));  // the empty slot above
+        Keys({kKeyUp, kKeyEnter});
+    });
+    EXPECT_EQ(PickFromLines(lines, kDriveListWidth, kDriveListFieldColumn, kKeyUp), lines[1]);
+    EXPECT_EQ(vt->Text(3, 30, 1), " ");
+    Keys({kKeyEnter});
+    EXPECT_EQ(PickFromLines(lines, kDriveListWidth, kDriveListFieldColumn, kKeyDown), "");
+    EXPECT_EQ(PickFromLines({}, kDriveListWidth, kDriveListFieldColumn, kKeyUp), std::nullopt);
 }
 
 TEST_F(HistoryPickTest, Keys) {

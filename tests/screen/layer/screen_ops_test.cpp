@@ -28,10 +28,12 @@ TEST_F(ScreenOpsTest, WriteTextTakesSystemBytesAndUtf8Names) {
     EXPECT_EQ(ReadScreenText(1, 0, 10), "\xDA\xC4\xBF \xB3\xB0\xB1\xB2\x18\x19");
 
     WriteTextUtf8(2, 5, "Größe 文.txt", 0x1E);
-    EXPECT_EQ(vt_->Text(2, 5, 11), "Größe 文.txt");
-    EXPECT_EQ(vt_->CharAt(2, 11), U'文');  // one cell per character
-    EXPECT_EQ(ReadScreenTextUtf8(2, 5, 11), "Größe 文.txt");
-    EXPECT_EQ(ReadScreenText(2, 5, 11),
+    EXPECT_EQ(vt_->Text(2, 5, 12), "Größe 文.txt");
+    EXPECT_EQ(vt_->CharAt(2, 11), U'文');  // a wide character in two cells
+    EXPECT_EQ(vt_->CharAt(2, 12), kWideTail);
+    EXPECT_EQ(vt_->CharAt(2, 13), U'.');
+    EXPECT_EQ(ReadScreenTextUtf8(2, 5, 12), "Größe 文.txt");
+    EXPECT_EQ(ReadScreenText(2, 5, 12),
               "Gr\x94\xE1"
               "e ?.txt");
     char dest[8];
@@ -42,6 +44,41 @@ TEST_F(ScreenOpsTest, WriteTextTakesSystemBytesAndUtf8Names) {
     EXPECT_EQ(previous, 0x07);
     WriteTextCurrent(3, 0, "hi");
     EXPECT_EQ(vt_->AttrAt(3, 1), 0x4F);
+}
+
+TEST_F(ScreenOpsTest, WideCharactersStayWhole) {
+    auto row = [&](int r, int from, int count) {
+        std::u32string out;
+        for (int c = from; c < from + count; ++c) out += vt_->CharAt(r, c);
+        return out;
+    };
+    const std::u32string tail(1, kWideTail);
+    // Writing over either half of a wide character leaves a blank in the other.
+    WriteTextUtf8(4, 0, "日本語", 0x1E);
+    WriteText(4, 1, "a", 0x07);
+    WriteText(4, 4, "b", 0x07);
+    EXPECT_EQ(row(4, 0, 6), U" a" + std::u32string(U"本") + tail + U"b ");
+    EXPECT_EQ(vt_->AttrAt(4, 0), 0x1E);
+    FillCells(4, 3, 1, 'c', 0x07);
+    EXPECT_EQ(row(4, 2, 2), U" c");
+    WriteTextUtf8(5, 0, "文字", 0x1E);
+    WriteCellRun(5, 3, std::vector<Cell>{{U'-', 0x07}}.data(), 1);
+    EXPECT_EQ(row(5, 0, 4), U"文" + tail + U" -");
+
+    // A wide character does not start in the last column: a blank there, then the next row.
+    WriteTextUtf8(6, 78, "a日b", 0x1E);
+    EXPECT_EQ(row(6, 78, 2), U"a ");
+    EXPECT_EQ(row(7, 0, 3), U"日" + tail + U"b");
+
+    // Recolouring the first half recolours the character.
+    RecolourCells(7, 0, 0x70, 1);
+    EXPECT_EQ(vt_->AttrAt(7, 1), 0x70);
+
+    // Combining marks stay with their character; controls show as U+FFFD.
+    WriteTextUtf8(8, 0, "e\u0301x\x1b!", 0x07);
+    EXPECT_EQ(vt_->Text(8, 0, 4), "e\u0301x\uFFFD!");
+    EXPECT_EQ(vt_->CellAt(8, 0).marks[0], U'\u0301');
+    EXPECT_EQ(ReadScreenTextUtf8(8, 0, 1), "e\u0301");
 }
 
 TEST_F(ScreenOpsTest, RunsContinueOnTheNextRowAndStopAtTheLastRow) {

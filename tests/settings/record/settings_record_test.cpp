@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "platform/file.h"
 #include "settings/colour_scheme.h"
@@ -118,6 +119,11 @@ struct LoadCase {
     std::function<void(const Settings&)> check;
 };
 
+// Test output names a case by its name, not by its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LoadSettingsTest : public ::testing::TestWithParam<LoadCase> {
   protected:
     void SetUp() override { searchPath_.emplace(drives_); }
@@ -165,6 +171,60 @@ RawRecord FullRecord() {
     r.SetText(119, "vim").SetText(183, "less -R");
     r.SetWord(271, 0).SetWord(273, kSortBySize).SetWord(275, 1).Set(277, 1);
     return r;
+}
+
+// The one-byte flags the file manager reads, by offset, with the Settings field each gives.
+struct FlagField {
+    size_t offset;
+    bool Settings::*field;
+    bool inverted;  // byte 13: zero means the setting is on
+};
+const FlagField kFlagFields[] = {
+    {11, &Settings::printHeaders, false},
+    {12, &Settings::twelveHourClock, false},
+    {13, &Settings::logFilesInRoot, true},
+    {14, &Settings::enterInvokesView, false},
+    {15, &Settings::spaceInvertsTag, false},
+    {17, &Settings::confirmQuit, false},
+    {18, &Settings::dotMeansStarDot, false},
+    {19, &Settings::linesBetweenNames, false},
+    {22, &Settings::filespecDatesInclusive, false},
+    {23, &Settings::skipAltCopySortByPath, false},
+    {24, &Settings::briefExecuteHeadings, false},
+    {25, &Settings::hideSystemHiddenDirs, false},
+    {26, &Settings::atOmitsFromHistory, false},
+    {40, &Settings::wholeNameTags, false},
+    {275, &Settings::sortDescending, false},
+    {277, &Settings::smallFileWindowSelectable, false},
+};
+
+// Every byte from 11 to 40 set by the parity of its offset, and the last two flags apart, so
+// each flag differs from the bytes on both sides of it.
+uint8_t AlternatingFlagByte(size_t offset, int oddValue) {
+    if (offset == 275) return static_cast<uint8_t>(1 - oddValue);
+    return static_cast<uint8_t>(offset % 2 == 1 ? oddValue : 1 - oddValue);
+}
+
+RawRecord AlternatingFlags(int oddValue) {
+    RawRecord r;
+    for (size_t offset = 11; offset <= 40; ++offset)
+        r.Set(offset, AlternatingFlagByte(offset, oddValue));
+    r.Set(21, kPruneConfirmName).SetWord(4, 25).Set(10, kScrollBarLine);
+    for (size_t offset = 32; offset <= 39; ++offset) r.Set(offset, 0x40 + offset);
+    r.SetWord(271, 1).SetWord(273, kSortByDate);
+    r.SetWord(275, AlternatingFlagByte(275, oddValue)).Set(277, AlternatingFlagByte(277, oddValue));
+    return r;
+}
+
+void ExpectAlternatingFlags(const Settings& s, int oddValue) {
+    for (const FlagField& f : kFlagFields) {
+        bool set = AlternatingFlagByte(f.offset, oddValue) != 0;
+        EXPECT_EQ(s.*f.field, set != f.inverted) << "offset " << f.offset;
+    }
+    EXPECT_EQ(s.highlightBarRow, oddValue ? 0 : kFixedHighlightBarRow);  // byte 20
+    EXPECT_EQ(s.pruneConfirmation, kPruneConfirmName);
+    EXPECT_EQ(s.fileDisplay, 1);
+    EXPECT_EQ(s.sortMethod, kSortByDate);
 }
 
 const LoadCase kLoadCases[] = {
@@ -273,6 +333,10 @@ const LoadCase kLoadCases[] = {
          EXPECT_EQ(s.colours.bar, 0);
      }},
     {"ZeroLinesGive25", RawRecord().bytes, [](const Settings& s) { EXPECT_EQ(s.screenLines, 25); }},
+    {"NeighbouringFlagsOddOffsetsSet", AlternatingFlags(1).bytes,
+     [](const Settings& s) { ExpectAlternatingFlags(s, 1); }},
+    {"NeighbouringFlagsEvenOffsetsSet", AlternatingFlags(0).bytes,
+     [](const Settings& s) { ExpectAlternatingFlags(s, 0); }},
     {"GarbageValuesFallBackToDefaults",
      RawRecord()
          .SetWord(4, 7)
@@ -374,6 +438,78 @@ TEST_F(LoadSettingsTest, ConfigReaderDefaultsAndRepairs) {
     expected.tagsColour = 0x26;
     expected.globalTagsColour = 0x27;
     EXPECT_EQ(RecordToBytes(wrong), RecordToBytes(expected));
+}
+
+TEST_F(LoadSettingsTest, EveryFieldDistinctSurvivesTheRoundTrip) {
+    // Each field a value no neighbour has, the unused bytes included; choices inside range.
+    RawRecord raw;
+    raw.SetWord(2, kSettingsFormatNumber).SetWord(4, 34).SetWord(6, kSettingsLogTreeOnly);
+    raw.SetWord(8, 5).Set(10, kScrollBarLine);
+    for (size_t offset = 11; offset <= 31; ++offset) raw.Set(offset, static_cast<uint8_t>(offset));
+    raw.Set(21, kPruneConfirmY);
+    for (size_t offset = 32; offset <= 40; ++offset)
+        raw.Set(offset, static_cast<uint8_t>(0x30 + offset));
+    raw.Set(35, '.');
+    for (size_t offset = 41; offset <= 118; ++offset) raw.Set(offset, static_cast<uint8_t>(offset));
+    raw.SetText(119, "editor -x").SetText(183, "viewer -y");
+    for (size_t offset = 247; offset <= 270; ++offset)
+        raw.Set(offset, static_cast<uint8_t>(offset));
+    raw.SetWord(271, 2).SetWord(273, kSortBySize).SetWord(275, 0x0113).Set(277, 0x77);
+    drives_.MakeFile('C', "home/VORPAK.INI", raw.bytes);
+
+    const SettingsRecord record = ReadConfigRecord();
+    EXPECT_EQ(+record.screenLines, 34);
+    EXPECT_EQ(+record.logMethod, kSettingsLogTreeOnly);
+    EXPECT_EQ(+record.dateFormat, 5);
+    EXPECT_EQ(record.scrollBarChar, kScrollBarLine);
+    EXPECT_EQ(record.printHeaders, 11);
+    EXPECT_EQ(record.twelveHourClock, 12);
+    EXPECT_EQ(record.noLogFilesInRoot, 13);
+    EXPECT_EQ(record.spaceInvertsTag, 15);
+    EXPECT_EQ(record.confirmQuit, 17);
+    EXPECT_EQ(record.fixedHighlightBar, 20);
+    EXPECT_EQ(record.pruneConfirmation, kPruneConfirmY);
+    EXPECT_EQ(record.filespecDatesInclusive, 22);
+    EXPECT_EQ(record.atOmitsFromHistory, 26);
+    EXPECT_EQ(record.normalColour, 0x50);
+    EXPECT_EQ(record.framesColour, 0x51);
+    EXPECT_EQ(record.barColour, 0x52);
+    EXPECT_EQ(record.numberSeparator, '.');
+    EXPECT_EQ(record.globalColour, 0x54);
+    EXPECT_EQ(record.inactiveColour, 0x55);
+    EXPECT_EQ(record.tagsColour, 0x56);
+    EXPECT_EQ(record.globalTagsColour, 0x57);
+    EXPECT_EQ(record.wholeNameTags, 0x58);
+    EXPECT_EQ(ProgramFieldText(record.editor), "editor -x");
+    EXPECT_EQ(ProgramFieldText(record.viewer), "viewer -y");
+    EXPECT_EQ(+record.fileDisplay, 2);
+    EXPECT_EQ(+record.sortMethod, kSortBySize);
+    EXPECT_EQ(+record.sortDescending, 0x0113);
+    EXPECT_EQ(record.smallFileWindowSelectable, 0x77);
+    ASSERT_EQ(WriteConfigRecord(record), kNoError);
+    EXPECT_EQ(drives_.ReadFile('C', "home/VORPAK.INI"), raw.bytes);
+
+    LoadSettings();
+    EXPECT_EQ(gSettings.screenLines, 34);
+    EXPECT_EQ(gSettings.logMethod, kSettingsLogTreeOnly);
+    EXPECT_EQ(gSettings.dateFormat, 5);
+    EXPECT_EQ(gSettings.pruneConfirmation, kPruneConfirmY);
+    EXPECT_EQ(gSettings.highlightBarRow, kFixedHighlightBarRow);
+    EXPECT_EQ(gSettings.fileDisplay, 2);
+    EXPECT_EQ(gSettings.sortMethod, kSortBySize);
+    EXPECT_TRUE(gSettings.sortDescending);
+    EXPECT_FALSE(gSettings.logFilesInRoot);
+    EXPECT_EQ(gSettings.colours.normal, 0x50);
+    EXPECT_EQ(gSettings.colours.frames, 0x51);
+    EXPECT_EQ(gSettings.colours.bar, 0x52);
+    EXPECT_EQ(gSettings.colours.global, 0x54);
+    EXPECT_EQ(gSettings.colours.inactive, 0x55);
+    EXPECT_EQ(gSettings.colours.tags, 0x56);
+    EXPECT_EQ(gSettings.colours.globalTags, 0x57);
+    EXPECT_EQ(gSettings.numberSeparator, '.');
+    EXPECT_EQ(gSettings.editor, "editor -x");
+    EXPECT_EQ(gSettings.viewer, "viewer -y");
+    ResetColourScheme();
 }
 
 TEST(ConfigRecordFromFile, GarbageGivesValuesInsideTheirChoices) {
