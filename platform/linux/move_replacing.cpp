@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/linux/fs_internal.h"
+#include "platform/linux/host_calls.h"
 
 ErrorCode MoveFileReplacing(std::string_view source, std::string_view target) {
     ResolvedPath src;
@@ -15,16 +16,16 @@ ErrorCode MoveFileReplacing(std::string_view source, std::string_view target) {
     if (ErrorCode rc = ResolveHostParent(target, targetParent, targetName, targetHost)) return rc;
     if (targetName.empty()) return kErrAccessDenied;
     struct stat sst;
-    if (lstat(src.host.c_str(), &sst) != 0) return HostError(errno, src.host);
+    if (sys::Lstat(src.host.c_str(), &sst) != 0) return HostError(errno, src.host);
     if (!S_ISREG(sst.st_mode) && !S_ISLNK(sst.st_mode)) return kErrAccessDenied;
     struct stat tst;
-    if (lstat(targetHost.c_str(), &tst) == 0) {
+    if (sys::Lstat(targetHost.c_str(), &tst) == 0) {
         if (S_ISDIR(tst.st_mode)) return kErrAccessDenied;
         if (tst.st_dev == sst.st_dev && tst.st_ino == sst.st_ino) return kErrSharingViolation;
     } else if (errno != ENOENT) {
         return HostError(errno, targetHost);
     }
-    if (rename(src.host.c_str(), targetHost.c_str()) == 0) {
+    if (sys::Rename(src.host.c_str(), targetHost.c_str()) == 0) {
         NoteStoredAttributesAt(targetHost);
         return kNoError;
     }
@@ -34,6 +35,6 @@ ErrorCode MoveFileReplacing(std::string_view source, std::string_view target) {
     // Another file system: the copy takes the target's name only once it is complete; the
     // source goes after that. A source that cannot be deleted leaves both, and says so.
     if (ErrorCode rc = CopyFile(source, target, true)) return rc;
-    if (unlink(src.host.c_str()) != 0) return HostError(errno, src.host);
+    if (sys::Unlink(src.host.c_str()) != 0) return HostError(errno, src.host);
     return kNoError;
 }
