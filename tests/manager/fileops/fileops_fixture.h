@@ -109,6 +109,58 @@ class FileOpsTest : public FileWindowTest {
         chmod(drives.Host(drive, relative).c_str(), 0444);
     }
 
+    // The counter rules over a drive: each directory counts its live records (matching and
+    // tagged ones per pane), the drive sums them, and the current list counts its tags.
+    static void ExpectCountersAgree(DiskInfo* disk) {
+        uint64_t files = 0, bytes = 0;
+        Counter match[kPaneCount], tag[kPaneCount];
+        for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
+            uint32_t live = 0;
+            uint64_t dirBytes = 0;
+            Counter dirMatch[kPaneCount], dirTag[kPaneCount];
+            for (const FileEntry& e : n->files) {
+                if (e.IsDeleted()) continue;
+                ++live;
+                dirBytes += e.size;
+                for (int p = 0; p < kPaneCount; ++p) {
+                    if (e.Matches(p)) ++dirMatch[p].count, dirMatch[p].bytes += e.size;
+                    if (e.IsTagged(p)) ++dirTag[p].count, dirTag[p].bytes += e.size;
+                }
+            }
+            EXPECT_EQ(n->fileCount, live) << n->fullPath;
+            EXPECT_EQ(n->fileBytes, dirBytes) << n->fullPath;
+            for (int p = 0; p < kPaneCount; ++p) {
+                EXPECT_EQ(n->match[p].count, dirMatch[p].count) << n->fullPath;
+                EXPECT_EQ(n->tag[p].count, dirTag[p].count) << n->fullPath;
+                EXPECT_EQ(n->tag[p].bytes, dirTag[p].bytes) << n->fullPath;
+                match[p].count += n->match[p].count;
+                tag[p].count += n->tag[p].count;
+                tag[p].bytes += n->tag[p].bytes;
+            }
+            files += n->fileCount;
+            bytes += n->fileBytes;
+        }
+        EXPECT_EQ(disk->fileCount, files);
+        EXPECT_EQ(disk->fileBytes, bytes);
+        for (int p = 0; p < kPaneCount; ++p) {
+            EXPECT_EQ(disk->match[p].count, match[p].count);
+            EXPECT_EQ(disk->tag[p].count, tag[p].count);
+            EXPECT_EQ(disk->tag[p].bytes, tag[p].bytes);
+        }
+        for (int pane = 0; pane < kPaneCount; ++pane) {
+            const FileList& list = gPanes.pane[pane].fileList;
+            for (int p = 0; p < kPaneCount; ++p) {
+                Counter listed;
+                for (const FileEntry* e : list.entries) {
+                    EXPECT_FALSE(e->IsDeleted());
+                    if (e->IsTagged(p)) ++listed.count, listed.bytes += e->size;
+                }
+                EXPECT_EQ(list.tag[p].count, listed.count);
+                EXPECT_EQ(list.tag[p].bytes, listed.bytes);
+            }
+        }
+    }
+
     void Keys(std::initializer_list<int> codes) {
         for (int code : codes) feed_.push_back(Item{code, {}});
     }
