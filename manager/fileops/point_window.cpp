@@ -205,8 +205,9 @@ void Expand(PointRun& run) {
         dir->expanded = true;
         LogBelow(kLogOneLevel, dir);
     }
+    // Only files not read yet: the records of a read directory may be in the open file list.
     dir = gTree.psiCurrent;
-    if (dir) ReadDirFiles(dir->disk, dir);
+    if (dir && !dir->filesRead) ReadDirFiles(dir->disk, dir);
     Rebuild(run);
 }
 

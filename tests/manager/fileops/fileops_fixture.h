@@ -169,6 +169,8 @@ class FileOpsTest : public FileWindowTest {
     }
     // Runs `look` when every key given so far has been read and another is wanted.
     void WhenIdle(std::function<void()> look) { idle_.push_back(std::move(look)); }
+    // Asked whenever no key and no look is left (it may give keys); unset, reads get Esc.
+    void WhenNothingLeft(std::function<void()> respond) { respond_ = std::move(respond); }
     std::string Row(int row) const { return vt->RowText(row); }
 
     TempDrives drives{"CD"};
@@ -184,6 +186,7 @@ class FileOpsTest : public FileWindowTest {
             idle_.pop_front();
             look();
         }
+        if (feed_.empty() && idle_.empty() && respond_) respond_();
         if (feed_.empty()) return;  // the read gives Esc
         const Item item = feed_.front();
         feed_.pop_front();
@@ -195,4 +198,5 @@ class FileOpsTest : public FileWindowTest {
     }
     std::deque<Item> feed_;
     std::deque<std::function<void()>> idle_;
+    std::function<void()> respond_;
 };
