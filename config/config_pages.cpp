@@ -4,6 +4,8 @@
 #include "config/config_items.h"
 #include "config/config_keys.h"
 #include "config/program_edit_box.h"
+#include "platform/fs.h"
+#include "screen/error_report.h"
 #include "screen/screen.h"
 
 ConfigState gConfig;
@@ -64,6 +66,43 @@ void DrawFooter(int page) {
     WriteText(kFooterRow, 74, "Quit", t);
 }
 
+size_t CharacterCount(std::string_view utf8) {
+    size_t count = 0;
+    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+    return count;
+}
+
+std::string LastCharacters(const std::string& utf8, size_t count) {
+    size_t start = utf8.size();
+    size_t seen = 0;
+    while (start > 0 && seen < count) {
+        --start;
+        if ((static_cast<unsigned char>(utf8[start]) & 0xC0) != 0x80) ++seen;
+    }
+    return utf8.substr(start);
+}
+
+// "Error: [05] Access Denied - /home/me/.config/vorlapeak/VORPAK.INI" on the footer row, the
+// path cut at its beginning when the row is too short for it, until a key is pressed.
+void ShowSaveFailure(ErrorCode code) {
+    const std::string path = ConfigRecordPath();
+    std::string text;
+    if (path.empty()) {
+        text = ConfigDirProblem();
+    } else {
+        const std::string message = ErrorMessage(code) + " - ";
+        const size_t room = kScreenColumns - message.size();
+        const std::string shown =
+            CharacterCount(path) > room ? "..." + LastCharacters(path, room - 3) : path;
+        text = message + shown;
+    }
+    while (CharacterCount(text) > kScreenColumns) text.pop_back();
+    ClearBox(kFooterRow, 0, kFooterRow, kScreenColumns - 1, kConfigTextColour);
+    WriteTextUtf8(kFooterRow, 0, text, kConfigBrightColour);
+    Beep();
+    ReadConfigKey();
+}
+
 }  // namespace
 
 void DrawConfigPage(int page) {
@@ -104,7 +143,11 @@ int RunConfigPages() {
     for (;;) {
         const KeyCode key = ReadConfigKey();
         if (key == kKeyEnter) {
-            WriteConfigRecord(gConfig.record);  // a file that cannot be written is not reported
+            if (ErrorCode rc = WriteConfigRecord(gConfig.record)) {
+                // Nothing was saved: the file manager must not read the file again.
+                ShowSaveFailure(rc);
+                return kConfigExitQuit;
+            }
             return kConfigExitSaved;
         }
         if (key == kKeyEsc) return kConfigExitQuit;

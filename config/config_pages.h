@@ -24,8 +24,9 @@ void DrawConfigPage(int page);
 void DrawConfigValues(int page);
 
 // Shows the pages from page 1 until Enter or Esc. Enter writes gConfig.record to the settings
-// file (a failure to write is silent) and gives kConfigExitSaved; Esc writes nothing and gives
-// kConfigExitQuit.
+// file and gives kConfigExitSaved; when the file cannot be written the error and the file's
+// name are shown until a key is pressed, and the result is kConfigExitQuit (nothing saved).
+// Esc writes nothing and gives kConfigExitQuit.
 int RunConfigPages();
 
 // The whole program once the screen is set up: reads the settings file into gConfig and runs

@@ -6,10 +6,10 @@
 #include "platform/file.h"
 #include "platform/fs.h"
 
-Settings gSettings;
+Settings gSettings = SettingsFromFile(nullptr);
 
 void ResetSettings() {
-    gSettings = Settings{};
+    gSettings = SettingsFromFile(nullptr);
 }
 
 SettingsRecord RecordFromBytes(std::string_view bytes) {
@@ -71,52 +71,64 @@ T InRangeOr(T value, T count, T fallback) {
     return value < count ? value : fallback;
 }
 
+// The fields a record with a valid signature gives the file manager.
+void ApplyRecord(const SettingsRecord& record, Settings& settings) {
+    const SettingsRecord defaults = DefaultSettingsRecord();
+    settings.screenLines =
+        IsScreenLineCount(record.screenLines) ? record.screenLines : kDefaultScreenLines;
+    settings.logMethod =
+        InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, defaults.logMethod);
+    settings.dateFormat =
+        InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, defaults.dateFormat);
+    settings.yearWidening =
+        settings.dateFormat > kDateFormatLastShortYear ? kFourDigitYearWidening : 0;
+    settings.scrollBarChars =
+        record.scrollBarChar == kScrollBarShaded ? kScrollBarCharsShaded : kScrollBarCharsLine;
+    settings.twelveHourClock = record.twelveHourClock != 0;
+    settings.printHeaders = record.printHeaders != 0;
+    settings.fileDisplay =
+        InRangeOr<uint16_t>(record.fileDisplay, kFileDisplayMaxColumns + 1, defaults.fileDisplay);
+    settings.sortMethod =
+        InRangeOr<uint16_t>(record.sortMethod, kSortMethodCount, defaults.sortMethod);
+    settings.sortDescending = record.sortDescending != 0;
+    settings.smallFileWindowSelectable = record.smallFileWindowSelectable != 0;
+    settings.highlightBarRow = record.fixedHighlightBar != 0 ? kFixedHighlightBarRow : 0;
+    settings.pruneConfirmation = InRangeOr<uint8_t>(record.pruneConfirmation, kPruneConfirmCount,
+                                                    defaults.pruneConfirmation);
+    settings.briefExecuteHeadings = record.briefExecuteHeadings != 0;
+    settings.hideSystemHiddenDirs = record.hideSystemHiddenDirs != 0;
+    settings.wholeNameTags = record.wholeNameTags != 0;
+
+    settings.logFilesInRoot = record.noLogFilesInRoot == 0;
+    settings.enterInvokesView = record.enterInvokesView != 0;
+    settings.spaceInvertsTag = record.spaceInvertsTag != 0;
+    settings.confirmQuit = record.confirmQuit != 0;
+    settings.dotMeansStarDot = record.dotMeansStarDot != 0;
+    settings.linesBetweenNames = record.linesBetweenNames != 0;
+    settings.filespecDatesInclusive = record.filespecDatesInclusive != 0;
+    settings.skipAltCopySortByPath = record.skipAltCopySortByPath != 0;
+    settings.atOmitsFromHistory = record.atOmitsFromHistory != 0;
+
+    settings.editor = ProgramFieldText(record.editor);
+    settings.viewer = ProgramFieldText(record.viewer);
+}
+
 }  // namespace
 
 Settings SettingsFromFile(const std::string* bytes) {
+    // The built-in values are those of the default record, as the configuration program
+    // shows them before anything was saved: one table for both programs.
     Settings settings;
+    const SettingsRecord defaults = DefaultSettingsRecord();
+    ApplyRecord(defaults, settings);
+    settings.numberSeparator = ValidSeparator(defaults.numberSeparator);
+    settings.colours = ColoursFromRecord(defaults);
     if (bytes == nullptr) return settings;
 
     const SettingsRecord record = RecordFromBytes(*bytes);
     settings.fileFound = true;
     settings.signatureValid = HasValidSignature(record);
-    if (settings.signatureValid) {
-        settings.screenLines =
-            IsScreenLineCount(record.screenLines) ? record.screenLines : kDefaultScreenLines;
-        settings.logMethod =
-            InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
-        settings.dateFormat = InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, 1);
-        settings.yearWidening =
-            settings.dateFormat > kDateFormatLastShortYear ? kFourDigitYearWidening : 0;
-        settings.scrollBarChars =
-            record.scrollBarChar == kScrollBarShaded ? kScrollBarCharsShaded : kScrollBarCharsLine;
-        settings.twelveHourClock = record.twelveHourClock != 0;
-        settings.printHeaders = record.printHeaders != 0;
-        settings.fileDisplay = InRangeOr<uint16_t>(record.fileDisplay, kFileDisplayMaxColumns + 1,
-                                                   kFileDisplayMaxColumns);
-        settings.sortMethod = InRangeOr<uint16_t>(record.sortMethod, kSortMethodCount, kSortByName);
-        settings.sortDescending = record.sortDescending != 0;
-        settings.smallFileWindowSelectable = record.smallFileWindowSelectable != 0;
-        settings.highlightBarRow = record.fixedHighlightBar != 0 ? kFixedHighlightBarRow : 0;
-        settings.pruneConfirmation =
-            InRangeOr<uint8_t>(record.pruneConfirmation, kPruneConfirmCount, kPruneConfirmWord);
-        settings.briefExecuteHeadings = record.briefExecuteHeadings != 0;
-        settings.hideSystemHiddenDirs = record.hideSystemHiddenDirs != 0;
-        settings.wholeNameTags = record.wholeNameTags != 0;
-
-        settings.logFilesInRoot = record.noLogFilesInRoot == 0;
-        settings.enterInvokesView = record.enterInvokesView != 0;
-        settings.spaceInvertsTag = record.spaceInvertsTag != 0;
-        settings.confirmQuit = record.confirmQuit != 0;
-        settings.dotMeansStarDot = record.dotMeansStarDot != 0;
-        settings.linesBetweenNames = record.linesBetweenNames != 0;
-        settings.filespecDatesInclusive = record.filespecDatesInclusive != 0;
-        settings.skipAltCopySortByPath = record.skipAltCopySortByPath != 0;
-        settings.atOmitsFromHistory = record.atOmitsFromHistory != 0;
-
-        settings.editor = ProgramFieldText(record.editor);
-        settings.viewer = ProgramFieldText(record.viewer);
-    }
+    if (settings.signatureValid) ApplyRecord(record, settings);
     // Whatever the signature, a file that could be read gives the colours and the separator.
     settings.numberSeparator = ValidSeparator(record.numberSeparator);
     settings.colours = ColoursFromRecord(record);
@@ -132,7 +144,7 @@ SettingsRecord DefaultSettingsRecord() {
     record.formatNumber = kSettingsFormatNumber;
     record.screenLines = kDefaultScreenLines;
     record.logMethod = kSettingsLogRootOnly;
-    record.dateFormat = 0;
+    record.dateFormat = kDateFormatMonthDayYear;
     record.scrollBarChar = kScrollBarShaded;
     record.normalColour = kRecordDefaultNormal;
     record.framesColour = kRecordDefaultFrames;
@@ -143,6 +155,7 @@ SettingsRecord DefaultSettingsRecord() {
     record.tagsColour = kRecordDefaultTags;
     record.globalTagsColour = kRecordDefaultTags;
     SetProgramField(record.editor, "E.EXE");
+    record.briefExecuteHeadings = 1;
     record.fileDisplay = kFileDisplayMaxColumns;
     record.sortMethod = kSortByName;
     return record;
@@ -168,14 +181,16 @@ SettingsRecord ConfigRecordFromFile(const std::string* bytes) {
     record.globalTagsColour = TagColourOrDefault(record.globalTagsColour);
     if (!IsScreenLineCount(record.screenLines)) record.screenLines = kDefaultScreenLines;
     record.logMethod =
-        InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, kSettingsLogRootOnly);
-    record.dateFormat = InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, 0);
+        InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, defaults.logMethod);
+    record.dateFormat =
+        InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, defaults.dateFormat);
     if (record.scrollBarChar != kScrollBarShaded) record.scrollBarChar = kScrollBarLine;
-    record.pruneConfirmation =
-        InRangeOr<uint8_t>(record.pruneConfirmation, kPruneConfirmCount, kPruneConfirmWord);
+    record.pruneConfirmation = InRangeOr<uint8_t>(record.pruneConfirmation, kPruneConfirmCount,
+                                                  defaults.pruneConfirmation);
     record.fileDisplay =
-        InRangeOr<uint16_t>(record.fileDisplay, kFileDisplayMaxColumns + 1, kFileDisplayMaxColumns);
-    record.sortMethod = InRangeOr<uint16_t>(record.sortMethod, kSortMethodCount, kSortByName);
+        InRangeOr<uint16_t>(record.fileDisplay, kFileDisplayMaxColumns + 1, defaults.fileDisplay);
+    record.sortMethod =
+        InRangeOr<uint16_t>(record.sortMethod, kSortMethodCount, defaults.sortMethod);
     // The edit box and the writer rely on the fields being terminated.
     record.editor[kSettingsProgramFieldSize - 1] = 0;
     record.viewer[kSettingsProgramFieldSize - 1] = 0;

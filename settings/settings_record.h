@@ -35,6 +35,7 @@ constexpr uint16_t kSettingsLogFullDisk = 2;
 // Date format (offset 8): 0 dd-mm-yy, 1 mm-dd-yy, 2 yy-mm-dd, 3 dd-mm-yyyy, 4 mm-dd-yyyy,
 // 5 yyyy-mm-dd. Formats above kDateFormatLastShortYear show four-digit years.
 constexpr uint16_t kDateFormatCount = 6;
+constexpr uint16_t kDateFormatMonthDayYear = 1;
 constexpr uint16_t kDateFormatLastShortYear = 2;
 constexpr int kFourDigitYearWidening = 2;  // extra characters of a date field with yyyy
 
@@ -188,34 +189,37 @@ struct SettingsColours {
     uint8_t inactive = kRecordDefaultInactive;
     uint8_t tags = kRecordDefaultTags;        // directory, archive and autoview lists
     uint8_t globalTags = kRecordDefaultTags;  // branch, showall and global lists
+
+    bool operator==(const SettingsColours&) const = default;
 };
 
-// The values the file manager works with. The initial values are the built-in defaults that
-// hold when no settings file is found.
+// The values the file manager works with. Their built-in values, which hold when no settings
+// file is found, are those of DefaultSettingsRecord() - the one table of defaults, shared with
+// the configuration program - as SettingsFromFile(nullptr) gives them; gSettings starts so.
 struct Settings {
     bool fileFound = false;       // a settings file was found and read
     bool signatureValid = false;  // ... and it began with "VP"
 
-    uint16_t screenLines = kDefaultScreenLines;  // before the /2../6 switches are applied
-    uint16_t logMethod = kSettingsLogRootOnly;   // before /L1 /LT /LF
-    uint16_t dateFormat = 1;                     // mm-dd-yy
+    uint16_t screenLines = 0;  // before the /2../6 switches are applied
+    uint16_t logMethod = 0;    // before /L1 /LT /LF
+    uint16_t dateFormat = 0;
     int yearWidening = 0;  // kFourDigitYearWidening for the yyyy formats, else 0
-    std::array<uint8_t, 4> scrollBarChars = kScrollBarCharsShaded;
+    std::array<uint8_t, 4> scrollBarChars{};
     bool twelveHourClock = false;
     bool printHeaders = false;
-    uint16_t fileDisplay = kFileDisplayMaxColumns;
-    uint16_t sortMethod = kSortByName;
+    uint16_t fileDisplay = 0;
+    uint16_t sortMethod = 0;
     bool sortDescending = false;
     bool smallFileWindowSelectable = false;
     int highlightBarRow = 0;  // kFixedHighlightBarRow when FIXED
-    uint8_t pruneConfirmation = kPruneConfirmWord;
-    bool briefExecuteHeadings = true;
+    uint8_t pruneConfirmation = 0;
+    bool briefExecuteHeadings = false;
     bool hideSystemHiddenDirs = false;
     bool wholeNameTags = false;
-    char numberSeparator = ',';
+    char numberSeparator = 0;
 
-    // The flags other parts read as they stand in the record (defaults: all off).
-    bool logFilesInRoot = true;  // "Log files in Disk root" (record byte 13 inverted)
+    // The flags other parts read as they stand in the record.
+    bool logFilesInRoot = false;  // "Log files in Disk root" (record byte 13 inverted)
     bool enterInvokesView = false;
     bool spaceInvertsTag = false;
     bool confirmQuit = false;
@@ -225,16 +229,18 @@ struct Settings {
     bool skipAltCopySortByPath = false;
     bool atOmitsFromHistory = false;
 
-    // From the file when it has a valid signature, else "E.EXE" and empty. The command-line
-    // /E and /V switches are start-up's to apply over these.
-    std::string editor = "E.EXE";
+    // From the file when it has a valid signature, else those of the default record. The
+    // command-line /E and /V switches are start-up's to apply over these.
+    std::string editor;
     std::string viewer;
 
     SettingsColours colours;  // taken from any file that could be read
+
+    bool operator==(const Settings&) const = default;
 };
 
 extern Settings gSettings;
-void ResetSettings();  // gSettings := the built-in defaults
+void ResetSettings();  // gSettings := the built-in values
 
 // The file manager's reading of settings file bytes; `bytes` is null when no file was found.
 // Pure: the tests and LoadSettings use it.
@@ -248,7 +254,8 @@ void LoadSettings();
 
 // ---- Configuration program --------------------------------------------------------------
 
-// The record the configuration program starts from when there is no usable file.
+// The defaults of both programs: the record the configuration program starts from when there
+// is no usable file, and the values the file manager uses without one.
 SettingsRecord DefaultSettingsRecord();
 // The configuration program's reading of settings file bytes (null: no file). A valid record
 // is taken with its separator forced to ',' unless it is ',' or '.', zero tag colours set to

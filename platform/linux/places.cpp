@@ -100,8 +100,7 @@ void MakeLevels(const std::string& dir) {
 void RefuseUnlessPrivate() {
     const std::string dir = gConfigDir.dir.substr(0, gConfigDir.dir.size() - 1);
     if (IsPrivateDirectory(dir)) return;
-    gConfigDir.problem = "The configuration directory " + dir +
-                         " is not a private directory of this user: settings are not saved";
+    gConfigDir.problem = dir + " is not a private directory of this user: settings are not saved";
     gConfigDir.dir.clear();
 }
 

@@ -1,10 +1,20 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "config/config_items.h"
 #include "config_fixture.h"
+#include "platform/fault_injection.h"
+#include "platform/fs.h"
+#include "screen/error_report.h"
 #include "screen/key_codes.h"
 
 namespace {
@@ -57,7 +67,7 @@ TEST_F(ConfigScreenTest, PageOneShowsTheDefaults) {
                            {13, 7, "5 Number of lines"},
                            {13, 40, "25 Lines (25/34/43/50/60)"},
                            {14, 7, "6 Date format"},
-                           {14, 40, "dd-mm-yy  "},
+                           {14, 40, "mm-dd-yy  "},
                            {15, 40, "23:14   "},
                            {16, 7, "8 Scroll bars"},
                            {16, 40, "\u2591"},
@@ -113,6 +123,7 @@ TEST_F(ConfigScreenTest, PageTwoShowsTheDefaults) {
                            {13, 7, "M Filespec < & > include specified date"},
                            {14, 7, "N Skip Alt-Copy/Move sorting by Path"},
                            {15, 7, "O Brief eXecute command headings"},
+                           {15, 50, "Yes"},
                            {16, 7, "P Hide System/Hidden Directories"},
                            {17, 7, "Q Leading '@' omits command from history"},
                            {17, 50, "No "},
@@ -163,8 +174,8 @@ const KeyCase kKeyCases[] = {
     {"LogMethodCycles", {'3', '3'}, nullptr, 9, 40, "(full disk)"},
     {"LogMethodWraps", {'3', '3', '3'}, nullptr, 9, 40, "(root only)"},
     {"LogFilesToggles", {'4'}, nullptr, 10, 40, "NO "},
-    {"DateFormatFourDigits", {'6', '6', '6', '6', '6'}, nullptr, 14, 40, "yyyy-mm-dd"},
-    {"DateFormatWraps", {'6', '6', '6', '6', '6', '6'}, nullptr, 14, 40, "dd-mm-yy  "},
+    {"DateFormatFourDigits", {'6', '6', '6', '6'}, nullptr, 14, 40, "yyyy-mm-dd"},
+    {"DateFormatWraps", {'6', '6', '6', '6', '6'}, nullptr, 14, 40, "dd-mm-yy  "},
     {"TwelveHour", {'7'}, nullptr, 15, 40, "11:14 pm"},
     {"ScrollBarLine", {'8'}, nullptr, 16, 40, "\u2502"},
     {"SeparatorDot", {'9'}, nullptr, 17, 40, "."},
@@ -228,10 +239,58 @@ TEST_F(ConfigScreenTest, SavingReplacesAFileFoundOnPathInTheConfigurationDirecto
     EXPECT_EQ(drives_.ReadFile('C', "path/VORPAK.INI"), onPath);
 }
 
-TEST_F(ConfigScreenTest, UnwritableConfigurationDirectoryStillEndsWithSaved) {
-    drives_.MakeDir('C', "home/VORPAK.INI");  // a directory where the file should go
-    vt().PushKeyCode(kKeyEnter);
-    EXPECT_EQ(Run(), kConfigExitSaved);
+TEST_F(ConfigScreenTest, FailedSaveShowsTheErrorAndTheFileAndEndsWithNothingSaved) {
+    const std::string path = drives_.Host('C', "home/VORPAK.INI");
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a directory where the file should go", [&] { drives_.MakeDir('C', "home/VORPAK.INI"); },
+         "Error: [05] Access Denied - " + path},
+        {"a read-only file system", [] { FaultInjector::FailNth(1, EROFS, 1000); },
+         "Error: [19] " + std::string(ErrorText(19)) + " - " + path},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(drives_.Host('C', "home"));
+        drives_.MakeDir('C', "home");
+        c.prepare();
+        vt().PushKeyCodes({kKeyEnter, 'x'});  // the key that takes the message away
+        vt().ResetCounters();
+        EXPECT_EQ(Run(), kConfigExitQuit);
+        FaultInjector::Reset();
+        EXPECT_EQ(vt().PendingKeys(), 0u);
+        EXPECT_EQ(vt().BeepCount(), 1);
+        const std::string row = vt().RowText(24);
+        EXPECT_EQ(row.substr(0, c.shown.size()), c.shown) << vt().Dump();
+        EXPECT_EQ(vt().AttrAt(24, 0), kConfigBrightColour);
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+    }
+}
+
+TEST_F(ConfigScreenTest, SaveWithoutAConfigurationDirectorySaysWhy) {
+    const char* variables[] = {"VPK_HOME", "XDG_CONFIG_HOME", "HOME"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* v : variables) {
+        const char* value = std::getenv(v);
+        saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(v);
+    }
+    const std::string shared = drives_.Host('C', "tmp");
+    drives_.MakeDir('C', "tmp/vorlapeak-" + std::to_string(geteuid()));
+    chmod((shared + "/vorlapeak-" + std::to_string(geteuid())).c_str(), 0755);
+    ResetConfigDir(shared);
+    vt().PushKeyCodes({kKeyEnter, 'x'});
+    const int code = Run();
+    const std::string row = vt().RowText(24);
+    for (size_t i = 0; i < saved.size(); ++i) {
+        if (saved[i]) setenv(variables[i], saved[i]->c_str(), 1);
+    }
+    ResetConfigDir();
+    EXPECT_EQ(code, kConfigExitQuit);
+    EXPECT_NE(row.find("is not a private directory of this user"), std::string::npos) << row;
 }
 
 // ---- The edit box ---------------------------------------------------------------------------

@@ -17,8 +17,10 @@ inline std::string DefaultSettingsFileImage() {
     bytes.replace(0, 2, "VP");
     bytes[2] = 6;
     bytes[4] = 25;
+    bytes[8] = 1;  // mm-dd-yy
     bytes[10] = static_cast<char>(0xB0);
     const char colours[] = {0x1E, 0x1B, 0x70, ',', 0x1A, 0x18, 0x1F, 0x1F};
+    bytes[24] = 1;  // brief eXecute headings
     bytes.replace(32, sizeof colours, colours, sizeof colours);
     bytes.replace(119, 5, "E.EXE");
     bytes[271] = 3;

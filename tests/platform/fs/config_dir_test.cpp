@@ -107,9 +107,8 @@ TEST_F(ConfigDirTest, SharedFallbackSomeoneElseCouldReachIsRefused) {
         c.plant(Shared(), drives);
         EXPECT_EQ(ConfigDir(), "");
         EXPECT_EQ(ConfigFilePath("VORPAK.INI"), "");
-        EXPECT_EQ(ConfigDirProblem(), "The configuration directory " + Shared() +
-                                          " is not a private directory of this user: settings "
-                                          "are not saved");
+        EXPECT_EQ(ConfigDirProblem(),
+                  Shared() + " is not a private directory of this user: settings are not saved");
         // Nothing is written anywhere in its place.
         EXPECT_EQ(WriteFileReplacing(ConfigFilePath("VORPAK.INI"), "x"), kErrPathNotFound);
         std::filesystem::remove_all(Shared());

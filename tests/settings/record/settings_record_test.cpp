@@ -410,7 +410,8 @@ TEST_F(LoadSettingsTest, ConfigReaderDefaultsAndRepairs) {
     SettingsRecord none = ReadConfigRecord();
     EXPECT_EQ(RecordToBytes(none), RecordToBytes(DefaultSettingsRecord()));
     EXPECT_EQ(+none.screenLines, 25);
-    EXPECT_EQ(+none.dateFormat, 0);
+    EXPECT_EQ(+none.dateFormat, kDateFormatMonthDayYear);
+    EXPECT_EQ(none.briefExecuteHeadings, 1);
     EXPECT_EQ(none.scrollBarChar, 0xB0);
     EXPECT_EQ(none.numberSeparator, ',');
     EXPECT_EQ(+none.fileDisplay, 3);
@@ -438,6 +439,20 @@ TEST_F(LoadSettingsTest, ConfigReaderDefaultsAndRepairs) {
     expected.tagsColour = 0x26;
     expected.globalTagsColour = 0x27;
     EXPECT_EQ(RecordToBytes(wrong), RecordToBytes(expected));
+}
+
+// Saving the configuration program's defaults unchanged changes nothing in the file manager.
+TEST(ConfigRecordFromFile, DefaultsAreTheFileManagersBuiltInValues) {
+    const std::string saved = RecordToBytes(DefaultSettingsRecord());
+    Settings fromSaved = SettingsFromFile(&saved);
+    const Settings builtIn = SettingsFromFile(nullptr);
+    EXPECT_TRUE(fromSaved.signatureValid);
+    fromSaved.fileFound = builtIn.fileFound;
+    fromSaved.signatureValid = builtIn.signatureValid;
+    EXPECT_TRUE(fromSaved == builtIn);
+    EXPECT_EQ(builtIn.dateFormat, kDateFormatMonthDayYear);
+    EXPECT_EQ(fromSaved.dateFormat, kDateFormatMonthDayYear);
+    EXPECT_TRUE(fromSaved.briefExecuteHeadings);
 }
 
 TEST_F(LoadSettingsTest, EveryFieldDistinctSurvivesTheRoundTrip) {
@@ -518,7 +533,7 @@ TEST(ConfigRecordFromFile, GarbageGivesValuesInsideTheirChoices) {
     const SettingsRecord r = ConfigRecordFromFile(&garbage);
     EXPECT_EQ(+r.screenLines, 25);
     EXPECT_EQ(+r.logMethod, kSettingsLogRootOnly);
-    EXPECT_EQ(+r.dateFormat, 0);
+    EXPECT_EQ(+r.dateFormat, kDateFormatMonthDayYear);
     EXPECT_EQ(r.scrollBarChar, kScrollBarLine);
     EXPECT_EQ(r.numberSeparator, ',');
     EXPECT_EQ(r.pruneConfirmation, kPruneConfirmWord);
