@@ -274,6 +274,7 @@ void DrawTreeLines(int top) {
 }
 
 void DrawPaneTreeLines(int pane, int top) {
+    if (gTreeWindow.drawingSuspended) return;
     const std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
     const int width = TreeTextWidth();
     const int depth = TreeDrawableDepth();
@@ -298,7 +299,20 @@ void DrawPaneTreeLines(int pane, int top) {
     }
 }
 
+int TreeNameStart(const SubdirInfo* node) {
+    const int depth = TreeDrawableDepth();
+    const bool deep = node->level > static_cast<uint32_t>(depth);
+    return NameStart(node, depth) - (deep ? kPieceWidth : 0);
+}
+
+int TreeNameCells(const SubdirInfo* node) {
+    const bool deep = node->level > static_cast<uint32_t>(TreeDrawableDepth());
+    return std::min<int>(node->nameWidth + (deep ? kPieceWidth : 0),
+                         TreeTextWidth() - TreeNameStart(node));
+}
+
 void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
+    if (gTreeWindow.drawingSuspended) return;
     if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
     const int depth = TreeDrawableDepth();
     const bool deep = node->level > static_cast<uint32_t>(depth);
