@@ -47,7 +47,7 @@ std::string Folded(const std::string& path) {
 
 // The directory shown as the prompt's current directory.
 std::string CurrentDirectoryPath() {
-    if (gTree.psiCurrent) return gTree.psiCurrent->fullPath;
+    if (gTree.psiCurrent) return gTree.psiCurrent->FullPath();
     const char drive = gTree.pdiCurrent ? gTree.pdiCurrent->driveLetter : QueryCurrentDisk();
     return std::string(1, drive) + ":\\";
 }
@@ -153,7 +153,7 @@ int AskDestPath(std::string& buffer, int type) {
         std::string text = ShortenPath(shown, kDestFieldWidth);
         key = EditLine(field.row, field.column, text, options);
         if (key == kKeyF2) {
-            if (SubdirInfo* chosen = PointDirectory(type)) gFileOps.lastDest = chosen->fullPath;
+            if (SubdirInfo* chosen = PointDirectory(type)) gFileOps.lastDest = chosen->FullPath();
             continue;
         }
         if (key != kKeyEsc && Trimmed(text) != shown) gFileOps.lastDest = Trimmed(text);

@@ -101,7 +101,7 @@ void DrawLines(const PointRun& run) {
         const size_t index = static_cast<size_t>(run.pos.top + r);
         const TreeLine* line = index < lines.size() ? &lines[index] : nullptr;
         for (int c = 0; c < box.innerWidth(); ++c) {
-            cells[c].ch = line && c < kTreeLineChars ? line->text[c] : U' ';
+            cells[c] = line && c < kTreeLineChars ? line->text[c] : Cell{};
             cells[c].attr = gColours.hotColour;
         }
         if (line && line->dir && line->dir == current) {
@@ -140,7 +140,7 @@ void Rebuild(PointRun& run) {
 
 void ShowChosenPath(const PointRun& run) {
     const SubdirInfo* dir = gTree.psiCurrent;
-    const std::string path = dir ? dir->fullPath : std::string();
+    const std::string path = dir ? dir->FullPath() : std::string();
     const DestField field = DestPathField(run.form);
     WriteTextUtf8(field.row, field.column, ShortenPath(path, field.cells), gColours.hotColour);
     if (gPanes.split) {
