@@ -31,4 +31,5 @@ function(vpk_test name)
         PROPERTIES ENVIRONMENT "VPK_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
     # The source tree, for tests that read shipped files.
     target_compile_definitions(${name} PRIVATE VPK_SOURCE_TREE="${PROJECT_SOURCE_DIR}")
+    set_property(GLOBAL APPEND PROPERTY VPK_TEST_BINARIES "$<TARGET_FILE:${name}>")
 endfunction()

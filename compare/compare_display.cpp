@@ -77,8 +77,8 @@ std::string LineNumberText(uint32_t line, int width) {
 }
 
 // A byte of file text as a cell character: UTF-8 sequences as their characters, other bytes
-// as their code page 437 glyphs.
-char32_t NextTextChar(const char* text, size_t length, size_t& pos) {
+// as their code page 437 glyphs (compared files are often of that code page).
+char32_t NextFileChar(const char* text, size_t length, size_t& pos) {
     unsigned char byte = static_cast<unsigned char>(text[pos]);
     if (byte < 0x80) {
         ++pos;
@@ -97,11 +97,35 @@ char32_t FoldForCompare(char32_t c) {
     return Cp437ToUnicode(CaseFoldTable()[byte]);
 }
 
+bool SameShownChar(const Cell& a, const Cell& b) {
+    return FoldForCompare(a.ch) == FoldForCompare(b.ch) &&
+           std::equal(std::begin(a.marks), std::end(a.marks), std::begin(b.marks));
+}
+
+// A zero-width character joins the cell before it (a wide character's first half).
+void JoinMark(std::vector<Cell>& cells, long at, char32_t mark) {
+    if (at < 0) return;
+    if (cells[at].ch == kWideTail && at > 0) --at;
+    for (char32_t& m : cells[at].marks) {
+        if (m == 0) {
+            m = mark;
+            return;
+        }
+    }
+}
+
 void FillRun(std::vector<Cell>& cells, int from, uint8_t attr) {
     for (size_t c = static_cast<size_t>(from); c < cells.size(); ++c) cells[c].attr = attr;
 }
 
 const char kHexDigits[] = "0123456789ABCDEF";
+
+// A long name keeps its end, which tells the files apart; cut by columns.
+std::string PanelTitle(const std::string& name, int width) {
+    const int room = std::min(width, static_cast<int>(kMaxTitleLength));
+    if (TextWidth(name) <= room) return name;
+    return "..." + std::string(TextTail(name, room - 3));
+}
 
 }  // namespace
 
@@ -124,8 +148,9 @@ PanelGeometry PanelPlace(int panel) {
         g.titleRow = panel == 0 ? 0 : divider;
         g.firstCol = 1;
         g.width = kScreenColumns - 2;
-        // Both panels scroll together: one indicator on the bottom border serves both.
-        g.indicator = panel == 1;
+        // The first panel's bottom border is the divider, which also carries the second
+        // panel's name.
+        if (panel == 0) g.borderRow = divider;
     }
     g.borderCol = g.firstCol;
     g.borderWidth = g.width;
@@ -194,11 +219,7 @@ void DrawFrame() {
     const std::string* names[2] = {&gCompare.file1, &gCompare.file2};
     for (int panel = 0; panel < 2; ++panel) {
         PanelGeometry g = PanelPlace(panel);
-        size_t room = std::min(static_cast<size_t>(g.width), kMaxTitleLength);
-        std::string title = *names[panel];
-        // A long name keeps its end, which tells the files apart.
-        if (title.size() > room) title = "..." + title.substr(title.size() - (room - 3));
-        WriteTextUtf8(g.titleRow, g.firstCol, title, frame);
+        WriteTextUtf8(g.titleRow, g.firstCol, PanelTitle(*names[panel], g.width), frame);
     }
     WriteMarkedText(gScreen.lineCount - 3, 0, kKeyBar);
 }
@@ -220,6 +241,8 @@ std::vector<Cell> RowTextCells(size_t r, int panel, int width) {
         }
         return cells;
     }
+    // Columns as the terminal gives them: a wide character takes two, and one that would be
+    // cut by either edge of the panel shows as a blank.
     int tab = gCompare.options.tabWidth;
     long column = 0;
     long from = gDisplay.offset;
@@ -233,7 +256,23 @@ std::vector<Cell> RowTextCells(size_t r, int panel, int width) {
                 if (column >= from) cells[column - from].ch = U' ';
             continue;
         }
-        char32_t ch = NextTextChar(text, length, pos);
+        char32_t ch = NextFileChar(text, length, pos);
+        int w = CharWidth(ch);
+        if (w == 0) {
+            if (column > from) JoinMark(cells, column - 1 - from, ch);
+            continue;
+        }
+        if (w < 0) ch = kReplacementChar;
+        if (w == 2) {
+            if (column >= from && column + 1 < to) {
+                cells[column - from].ch = ch;
+                cells[column + 1 - from].ch = kWideTail;
+            } else if (column >= from) {
+                cells[column - from].ch = U' ';
+            }
+            column += 2;
+            continue;
+        }
         if (column >= from) cells[column - from].ch = ch;
         ++column;
     }
@@ -256,8 +295,14 @@ void DrawRows() {
         for (int panel = 0; panel < 2; ++panel) FillRun(cells[panel], 0, rowAttr);
         if (present && IsDifferingRow(r) && gCompare.options.highlightDiffs) {
             for (int c = 0; c < compareWidth; ++c) {
-                if (FoldForCompare(cells[0][c].ch) == FoldForCompare(cells[1][c].ch)) continue;
+                if (SameShownChar(cells[0][c], cells[1][c])) continue;
                 cells[0][c].attr = cells[1][c].attr = Slot(kSlotDiffering);
+            }
+            // A wide character shows in one colour: that of its first half.
+            for (std::vector<Cell>& panelCells : cells) {
+                for (int c = 1; c < compareWidth; ++c) {
+                    if (panelCells[c].ch == kWideTail) panelCells[c].attr = panelCells[c - 1].attr;
+                }
             }
         }
         for (int panel = 0; panel < 2; ++panel) {
@@ -287,7 +332,6 @@ void DrawPositionIndicators() {
     long top = static_cast<long>(gDisplay.top);
     for (int panel = 0; panel < 2; ++panel) {
         PanelGeometry g = PanelPlace(panel);
-        if (!g.indicator) continue;
         long w = g.borderWidth;
         long before = w * std::min(total - visible, top) / total;
         long thumb = std::max<long>(1, w * visible / total);
@@ -296,6 +340,12 @@ void DrawPositionIndicators() {
         FillCells(g.borderRow, g.borderCol, static_cast<int>(w), kBoxHorizontal, frame);
         FillCells(g.borderRow, g.borderCol + static_cast<int>(before), static_cast<int>(thumb),
                   kThumb, frame);
+    }
+    if (gCompare.options.horizontalSplit) {
+        // The name on the divider stays readable over the first panel's indicator.
+        const PanelGeometry g = PanelPlace(1);
+        WriteTextUtf8(g.titleRow, g.firstCol, PanelTitle(gCompare.file2, g.width),
+                      Slot(kSlotFrame));
     }
 }
 

@@ -37,7 +37,6 @@ struct PanelGeometry {
     int borderRow = 0;  // border row under the panel (its position indicator)
     int borderCol = 1;  // first column of that border
     int borderWidth = 0;
-    bool indicator = true;
 };
 PanelGeometry PanelPlace(int panel);
 // Rows both panels show (the smaller panel's height).

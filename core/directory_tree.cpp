@@ -6,11 +6,13 @@
 #include "core/tree.h"
 #include "core/tree_internal.h"
 #include "platform/fs.h"
+#include "platform/text_cells.h"
 
 namespace {
 
+// The tree bar's width over a name: its columns and one more, at least 14.
 uint16_t NameWidthOf(std::string_view name) {
-    size_t width = name.size() + 1;
+    size_t width = static_cast<size_t>(TextWidth(name)) + 1;
     return static_cast<uint16_t>(std::clamp<size_t>(width, 14, 0xFFFF));
 }
 
@@ -70,21 +72,27 @@ SubdirInfo* MakeRootNode(DiskInfo* disk) {
     return root.release();
 }
 
-SubdirInfo* AppendChildNode(SubdirInfo* parent, std::string_view name) {
+SubdirInfo* MakeChildNode(SubdirInfo* parent, std::string_view name) {
     auto node = std::make_unique<SubdirInfo>();
     node->level = parent->level + 1;
+    const bool root = parent->IsRoot();
+    node->fullPath.reserve(parent->fullPath.size() + (root ? 0 : 1) + name.size());
     node->fullPath = parent->fullPath;
-    if (!parent->IsRoot()) node->fullPath += '\\';
+    if (!root) node->fullPath += '\\';
     node->nameOffset = static_cast<uint32_t>(node->fullPath.size());
     node->fullPath += name;
     node->nameWidth = NameWidthOf(name);
     node->disk = parent->disk;
     node->parent = parent;
-    // Everything is allocated; linking cannot fail.
+    return node.release();
+}
+
+SubdirInfo* AppendChildNode(SubdirInfo* parent, std::string_view name) {
+    SubdirInfo* node = MakeChildNode(parent, name);
     SubdirInfo* last = parent->firstChild;
     while (last && last->nextSibling) last = last->nextSibling;
-    (last ? last->nextSibling : parent->firstChild) = node.get();
-    return node.release();
+    (last ? last->nextSibling : parent->firstChild) = node;
+    return node;
 }
 
 SubdirInfo* AddChildDirectory(SubdirInfo* parent, std::string_view path) {

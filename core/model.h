@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal.h"
+
 constexpr int kPaneCount = 2;
 
 // Flag bits of FileEntry::flags[pane].
@@ -154,12 +156,13 @@ struct FileList {
 
 enum class ViewMode { kDirectory, kArchive, kBranch, kShowall, kGlobal, kAutoview };
 
-// One line of a pane's tree window: its display text, one character per cell (names are
-// UTF-8 on disk, so the cells hold Unicode characters), and the directory shown on it (none
-// marks the end of the tree).
+// One line of a pane's tree window: its display cells (names take the columns a terminal
+// gives them: a wide character two cells, accents kept with their letter; the attributes are
+// given when the line is drawn), and the directory shown on it (none marks the end of the
+// tree).
 constexpr int kTreeLineChars = 57;
 struct TreeLine {
-    char32_t text[kTreeLineChars] = {};
+    Cell text[kTreeLineChars] = {};
     SubdirInfo* dir = nullptr;
 };
 

@@ -1,10 +1,13 @@
-// The walk with a parallel stat phase: worker threads open, read and stat directories ahead
-// of the main thread, which still builds the model in walk order and alone handles Esc,
-// errors and the spinner, exactly as the single-thread walk does. A directory the main
-// thread needs before any worker has taken it is read by the main thread itself, so the main
-// thread never waits for a directory that nobody is reading. Workers stop reading ahead while
-// many read directories wait for the main thread, which bounds the memory they hold.
+// The walk with stat threads: workers open and read directories ahead of the main thread and
+// build what the model keeps of each one (the nodes of its subdirectories and, with the
+// full-disk method, its sorted and matched records). The main thread only takes the finished
+// directories in walk order: it counts and shows them, adds their files to the drive, and
+// alone handles Esc, errors and the spinner, exactly as the one-thread walk does. A directory
+// the main thread needs before any worker has taken it is read by the main thread itself, so
+// the main thread never waits for a directory that nobody is reading. Workers stop reading
+// ahead while many finished directories wait for the main thread, which bounds what they hold.
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -16,6 +19,7 @@
 #include "core/read_dir_files.h"
 #include "core/scan_internal.h"
 #include "core/tree.h"
+#include "core/tree_internal.h"
 #include "platform/walk.h"
 
 namespace {
@@ -24,20 +28,35 @@ constexpr int kMaxReadAhead = 4096;  // directories read by workers and not yet 
 
 struct Job {
     enum class State { kQueued, kRunning, kDone };
+    SubdirInfo* node = nullptr;
     std::string relativePath;  // host names from the walk's top, joined with "/"
-    WalkDirectory own;
-    WalkDirectory* source = &own;  // where the names live
-    std::vector<WalkEntry> entries;
-    std::vector<Job*> children;  // per entry: the job of a directory to descend, or none
     ErrorCode rc = kNoError;
     State state = State::kQueued;
-    bool readAhead = false;  // read by a worker, counted in the pool's read-ahead
+    bool readAhead = false;         // read by a worker, counted in the pool's read-ahead
+    std::vector<FoundChild> found;  // the subdirectories, once read
+    std::vector<Job*> children;     // per found subdirectory: its job when descended, else none
+};
+
+// Frees the jobs below one whose subtree the main thread did not finish.
+void DeleteJobs(Job* job) {
+    for (Job* child : job->children) {
+        if (!child) continue;
+        DeleteJobs(child);
+        delete child;
+    }
+    job->children.clear();
+}
+
+// What one reading thread keeps from directory to directory.
+struct Reader {
+    WalkDirectory dir;
+    std::vector<WalkEntry> entries;
 };
 
 class StatPool {
   public:
-    StatPool(const WalkDirectory& top, WalkDetail detail, uint64_t device, int threads)
-        : top_(top), detail_(detail), device_(device), hide_(gLogSettings.hideSystemHidden) {
+    StatPool(const WalkRules& rules, const WalkDirectory& top, int threads)
+        : rules_(rules), top_(top) {
         for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
     }
     ~StatPool() {
@@ -49,10 +68,11 @@ class StatPool {
         for (std::thread& t : workers_) t.join();
     }
 
-    // Jobs for the directories below an already read one, queued for the workers.
+    // Jobs for the descended subdirectories of a directory already built.
     void Expand(Job* job) {
+        MakeChildJobs(job);
         std::lock_guard<std::mutex> hold(lock_);
-        ExpandLocked(job);
+        QueueChildrenLocked(job);
         wake_.notify_all();
     }
 
@@ -61,18 +81,21 @@ class StatPool {
         std::unique_lock<std::mutex> hold(lock_);
         if (job->state == Job::State::kQueued) {
             job->state = Job::State::kRunning;
+            Unqueue(job);
             hold.unlock();
-            Read(job);
+            Read(job, mainReader_);
             hold.lock();
-            ExpandLocked(job);
+            QueueChildrenLocked(job);
             job->state = Job::State::kDone;
             wake_.notify_all();
             return;
         }
+        waiting_ = job;
         done_.wait(hold, [job] { return job->state == Job::State::kDone; });
+        waiting_ = nullptr;
     }
 
-    // The main thread has put a job's entries into the model.
+    // The main thread has taken a job's directory into the model.
     void Consumed(Job* job) {
         std::lock_guard<std::mutex> hold(lock_);
         if (!job->readAhead) return;
@@ -82,41 +105,59 @@ class StatPool {
 
     // Reads a failed job again on the main thread (the error box answered Retry).
     void Retry(Job* job) {
-        Read(job);
+        Read(job, mainReader_);
         std::lock_guard<std::mutex> hold(lock_);
-        ExpandLocked(job);
+        QueueChildrenLocked(job);
         wake_.notify_all();
     }
 
   private:
-    void Read(Job* job) {
-        job->entries.clear();
-        job->rc = job->own.OpenBelow(top_, job->relativePath);
-        if (job->rc == kNoError) job->rc = job->own.ReadEntries(detail_, job->entries);
-        job->own.Close();
+    // Reads and builds a job's directory (any thread: only the job's own node is written).
+    void Read(Job* job, Reader& reader) {
+        job->rc = reader.dir.OpenBelow(top_, job->relativePath);
+        if (job->rc == kNoError) job->rc = reader.dir.ReadEntries(rules_.detail, reader.entries);
+        reader.dir.Close();
+        job->found.clear();
+        if (job->rc != kNoError && job->rc != kErrNoMoreFiles) return;
+        if (rules_.method == kLogFullDisk) BuildDirFiles(job->node, reader.dir, reader.entries);
+        BuildChildren(rules_, job->node, reader.dir, reader.entries, job->found);
+        MakeChildJobs(job);
     }
 
-    // The same choice of directories to descend as the walk makes.
-    void ExpandLocked(Job* job) {
-        job->children.assign(job->entries.size(), nullptr);
-        if (job->rc != kNoError) return;
-        for (size_t i = job->entries.size(); i-- > 0;) {
-            const WalkEntry& e = job->entries[i];
-            if (!e.IsDirectory() || e.status.device != device_) continue;
-            if (hide_ && (e.status.attributes & (kAttrHidden | kAttrSystem))) continue;
-            auto child = std::make_unique<Job>();
-            std::string_view name = job->source->NameOf(e);
+    static void MakeChildJobs(Job* job) {
+        job->children.assign(job->found.size(), nullptr);
+        for (size_t i = 0; i < job->found.size(); ++i) {
+            if (!job->found[i].descend) continue;
+            auto* child = new Job;
+            child->node = job->found[i].node;
+            std::string_view name = child->node->name();
             child->relativePath.reserve(job->relativePath.size() + name.size() + 1);
             child->relativePath = job->relativePath;
             if (!child->relativePath.empty()) child->relativePath += '/';
             child->relativePath += name;
-            job->children[i] = child.get();
-            queue_.push_back(child.get());  // last pushed = first child = taken first
-            owned_.push_back(std::move(child));
+            job->children[i] = child;
+        }
+    }
+
+    // Last pushed is taken first: the first subdirectory goes on top.
+    void QueueChildrenLocked(Job* job) {
+        for (size_t i = job->children.size(); i-- > 0;) {
+            if (job->children[i]) queue_.push_back(job->children[i]);
+        }
+    }
+
+    // The main thread reads a queued job itself: no worker may take it after.
+    void Unqueue(Job* job) {
+        for (size_t i = queue_.size(); i-- > 0;) {
+            if (queue_[i] == job) {
+                queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
         }
     }
 
     void Work() {
+        Reader reader;
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
             wake_.wait(hold,
@@ -124,72 +165,52 @@ class StatPool {
             if (stop_) return;
             Job* job = queue_.back();
             queue_.pop_back();
-            if (job->state != Job::State::kQueued) continue;  // the main thread took it
             job->state = Job::State::kRunning;
             hold.unlock();
-            Read(job);
+            Read(job, reader);
             hold.lock();
-            ExpandLocked(job);
+            QueueChildrenLocked(job);
             job->state = Job::State::kDone;
             job->readAhead = true;
             ++readAhead_;
-            done_.notify_all();
-            wake_.notify_all();
+            if (waiting_ == job) done_.notify_one();
+            if (!job->children.empty()) wake_.notify_all();
         }
     }
 
+    const WalkRules rules_;
     const WalkDirectory& top_;
-    const WalkDetail detail_;
-    const uint64_t device_;
-    const bool hide_;
     std::mutex lock_;
     std::condition_variable wake_;
     std::condition_variable done_;
     std::vector<Job*> queue_;
-    std::vector<std::unique_ptr<Job>> owned_;
+    Job* waiting_ = nullptr;  // the job the main thread waits for
     bool stop_ = false;
     int readAhead_ = 0;
+    Reader mainReader_;
     std::vector<std::thread> workers_;
 };
 
-struct ParallelWalk {
-    DiskInfo* disk;
-    int method;
-    uint64_t device;
-    StatPool* pool;
-};
-
-int ScanJob(const ParallelWalk& walk, SubdirInfo* slot, Job* job) {
-    const bool hide = gLogSettings.hideSystemHidden;
-    int found = 0;
-    for (size_t i = 0; i < job->entries.size(); ++i) {
-        const WalkEntry& entry = job->entries[i];
-        if (!entry.IsDirectory()) continue;
-        if (hide && (entry.status.attributes & (kAttrHidden | kAttrSystem))) continue;
-        ++found;
-        if (++walk.disk->treeLineCount % 3 == 0) AdvanceSpinnerStep();
-        SubdirInfo* node = AppendChildNode(slot, job->source->NameOf(entry));
-        node->shown = true;
-        node->attributes = entry.status.attributes;
-        node->disk = walk.disk;
-        node->expanded = walk.method == kLogTreeOnly;
-        if (entry.status.device != walk.device) continue;
+int ScanJob(const WalkRules& rules, StatPool& pool, Job* job) {
+    for (size_t i = 0; i < job->found.size(); ++i) {
+        SubdirInfo* node = job->found[i].node;
+        CountFoundChild(rules, node);
+        if (!job->found[i].descend) continue;
         int interrupt = CheckInterrupt();
         if (interrupt < 0) return interrupt;
         Job* child = job->children[i];
-        if (!child) continue;
-        walk.pool->Wait(child);
-        walk.pool->Consumed(child);
+        pool.Wait(child);
+        pool.Consumed(child);
         bool skipped = false;
         while (child->rc != kNoError && child->rc != kErrNoMoreFiles) {
-            if (walk.method == kLogFullDisk) {
-                if (gLogUi.reportError) gLogUi.reportError(walk.disk->driveLetter, child->rc);
+            if (rules.method == kLogFullDisk) {
+                if (gLogUi.reportError) gLogUi.reportError(rules.disk->driveLetter, child->rc);
                 skipped = true;
                 break;
             }
             int answer = AnswerWalkError(node->fullPath, child->rc);
             if (answer == kLogAnswerRetry || answer == kLogAnswerNext) {
-                walk.pool->Retry(child);
+                pool.Retry(child);
                 continue;
             }
             if (answer == kLogAnswerSkip) {
@@ -198,31 +219,36 @@ int ScanJob(const ParallelWalk& walk, SubdirInfo* slot, Job* job) {
             }
             return kWalkAbandoned;
         }
-        if (skipped) continue;
-        if (walk.method == kLogFullDisk) {
-            FillDirFiles(walk.disk, node, *child->source, child->entries);
-            node->expanded = true;
+        if (!skipped) {
+            if (rules.method == kLogFullDisk) {
+                AccountDirFiles(rules.disk, node);
+                node->expanded = true;
+            }
+            int below = ScanJob(rules, pool, child);
+            if (below == kWalkAbandoned) return below;
         }
-        int below = ScanJob(walk, node, child);
-        // Everything below is in the model now; the read entries are not needed again.
-        std::vector<WalkEntry>().swap(child->entries);
-        std::vector<Job*>().swap(child->children);
-        child->own = WalkDirectory();
-        if (below == kWalkAbandoned) return below;
+        // Everything below is in the model now.
+        job->children[i] = nullptr;
+        delete child;
     }
-    return found;
+    return static_cast<int>(job->found.size());
 }
 
 }  // namespace
 
-int ScanInParallel(DiskInfo* disk, SubdirInfo* slot, WalkDirectory& top,
-                   std::vector<WalkEntry>& entries, WalkDetail detail, int threads) {
-    StatPool pool(top, detail, top.Device(), threads);
+int ScanInParallel(const WalkRules& rules, SubdirInfo* slot, WalkDirectory& top,
+                   std::vector<FoundChild>& found, int threads) {
     Job topJob;
-    topJob.source = &top;
-    topJob.entries = std::move(entries);
+    topJob.node = slot;
     topJob.state = Job::State::kDone;
-    pool.Expand(&topJob);
-    ParallelWalk walk{disk, gLogSettings.logMethod, top.Device(), &pool};
-    return ScanJob(walk, slot, &topJob);
+    topJob.found = std::move(found);
+    int rc;
+    {
+        StatPool pool(rules, top, threads);
+        pool.Expand(&topJob);
+        rc = ScanJob(rules, pool, &topJob);
+    }
+    // An abandoned walk leaves jobs the main thread never reached; the workers have ended.
+    DeleteJobs(&topJob);
+    return rc;
 }

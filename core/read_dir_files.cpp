@@ -64,8 +64,8 @@ void DropRecords(DiskInfo* disk, SubdirInfo* dir) {
     for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
 }
 
-// Match bits and counters of both panes for a freshly read directory.
-void ApplyFileSpecs(DiskInfo* disk, SubdirInfo* dir) {
+// Match bits and the directory's match counters of both panes for a freshly read directory.
+void ApplyFileSpecs(SubdirInfo* dir) {
     for (FileEntry& e : dir->files) {
         if (e.IsDeleted()) continue;
         for (int p = 0; p < kPaneCount; ++p) {
@@ -74,11 +74,6 @@ void ApplyFileSpecs(DiskInfo* disk, SubdirInfo* dir) {
             ++dir->match[p].count;
             dir->match[p].bytes += e.size;
         }
-    }
-    if (!disk) return;
-    for (int p = 0; p < kPaneCount; ++p) {
-        disk->match[p].count += dir->match[p].count;
-        disk->match[p].bytes += dir->match[p].bytes;
     }
 }
 
@@ -96,9 +91,8 @@ void SortDirFilesNow(SubdirInfo* dir) {
     }
 }
 
-void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
-                  const std::vector<WalkEntry>& entries) {
-    DropRecords(disk, dir);
+void BuildDirFiles(SubdirInfo* dir, const WalkDirectory& source,
+                   const std::vector<WalkEntry>& entries) {
     size_t files = 0, nameBytes = 0;
     for (const WalkEntry& w : entries) {
         if (w.IsDirectory()) continue;
@@ -119,22 +113,34 @@ void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
         e.attributes = w.status.attributes;
         e.date = RecordDateFromFileDate(w.status.lastWrite.date);
         e.time = w.status.lastWrite.time;
-        e.owner = dir;
         bytes += e.size;
     }
-    dir->filesRead = true;
-    dir->stale = false;
-    if (disk) dir->disk = disk;
     dir->fileCount = index;
     dir->fileBytes = bytes;
-    if (disk) {
-        disk->fileCount += index;
-        disk->fileBytes += bytes;
-    }
     SortDirFilesNow(dir);
-    ApplyFileSpecs(disk, dir);
-    if (disk && !gPanes.split && gLogSettings.logMethod == kLogFullDisk && gLogUi.showFileCount)
+    ApplyFileSpecs(dir);
+}
+
+void AccountDirFiles(DiskInfo* disk, SubdirInfo* dir) {
+    dir->filesRead = true;
+    dir->stale = false;
+    if (!disk) return;
+    dir->disk = disk;
+    disk->fileCount += dir->fileCount;
+    disk->fileBytes += dir->fileBytes;
+    for (int p = 0; p < kPaneCount; ++p) {
+        disk->match[p].count += dir->match[p].count;
+        disk->match[p].bytes += dir->match[p].bytes;
+    }
+    if (!gPanes.split && gLogSettings.logMethod == kLogFullDisk && gLogUi.showFileCount)
         gLogUi.showFileCount(disk->fileCount);
+}
+
+void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
+                  const std::vector<WalkEntry>& entries) {
+    DropRecords(disk, dir);
+    BuildDirFiles(dir, source, entries);
+    AccountDirFiles(disk, dir);
 }
 
 int ReadDirFiles(DiskInfo* disk, SubdirInfo* dir) {

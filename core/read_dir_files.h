@@ -13,6 +13,13 @@ int ReadDirFiles(DiskInfo* disk, SubdirInfo* dir);
 // are passed over).
 void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
                   const std::vector<WalkEntry>& entries);
+// FillDirFiles in two steps. The first makes a directory's records, sorted and matched, and
+// its own counters; it touches nothing but dir (whose records must be empty), so stat threads
+// run it on directories of their own. The second, on the main thread, adds them to the drive
+// and marks the files read.
+void BuildDirFiles(SubdirInfo* dir, const WalkDirectory& source,
+                   const std::vector<WalkEntry>& entries);
+void AccountDirFiles(DiskInfo* disk, SubdirInfo* dir);
 
 // Sorts a directory's array: deleted records behind the live ones, the live ones in the
 // current sort order, fileCount set to the live count. The file-list module installs the

@@ -5,6 +5,7 @@
 // point is listed as a directory without children).
 
 #include <algorithm>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/read_dir_files.h"
 #include "core/scan_internal.h"
 #include "core/tree.h"
+#include "core/tree_internal.h"
 #include "platform/walk.h"
 
 LogSettings gLogSettings;
@@ -68,21 +70,40 @@ int AnswerWalkError(std::string_view path, ErrorCode code) {
     return answer;
 }
 
-namespace {
+void BuildChildren(const WalkRules& rules, SubdirInfo* dir, const WalkDirectory& source,
+                   const std::vector<WalkEntry>& entries, std::vector<FoundChild>& found) {
+    found.clear();
+    SubdirInfo* last = dir->firstChild;
+    while (last && last->nextSibling) last = last->nextSibling;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const WalkEntry& entry = entries[i];
+        if (!entry.IsDirectory()) continue;
+        if (rules.hide && (entry.status.attributes & (kAttrHidden | kAttrSystem))) continue;
+        SubdirInfo* node = MakeChildNode(dir, source.NameOf(entry));
+        node->attributes = entry.status.attributes;
+        node->disk = rules.disk;
+        node->expanded = rules.method == kLogTreeOnly;
+        (last ? last->nextSibling : dir->firstChild) = node;
+        last = node;
+        FoundChild child;
+        child.node = node;
+        child.entry = static_cast<uint32_t>(i);
+        child.descend = rules.recursive && entry.status.device == rules.device;
+        found.push_back(child);
+    }
+}
 
-struct Walk {
-    DiskInfo* disk = nullptr;
-    int method = kLogTreeOnly;
-    uint64_t device = 0;
-    bool recursive = false;
-    WalkDetail detail = WalkDetail::kDirectoriesOnly;
-};
+void CountFoundChild(const WalkRules& rules, SubdirInfo* node) {
+    node->shown = true;
+    if (++rules.disk->treeLineCount % 3 == 0) AdvanceSpinnerStep();
+}
+
+namespace {
 
 // Opens and reads a directory, asking the error box on failure: kNoError, or the walk's
 // result (kWalkAbandoned, kWalkSkipped).
-int OpenAndRead(const Walk& walk, std::string_view path, const WalkDirectory* parent,
-                const WalkEntry* entry, WalkDirectory& dir, std::vector<WalkEntry>& entries,
-                WalkDetail detail) {
+int OpenAndRead(std::string_view path, const WalkDirectory* parent, const WalkEntry* entry,
+                WalkDirectory& dir, std::vector<WalkEntry>& entries, WalkDetail detail) {
     for (;;) {
         ErrorCode rc = parent ? dir.OpenChild(*parent, *entry) : dir.Open(path);
         if (rc == kNoError) rc = dir.ReadEntries(detail, entries);
@@ -90,58 +111,63 @@ int OpenAndRead(const Walk& walk, std::string_view path, const WalkDirectory* pa
         int answer = AnswerWalkError(path, rc);
         if (answer == kLogAnswerRetry || answer == kLogAnswerNext) continue;
         if (answer == kLogAnswerSkip) return kWalkSkipped;
-        (void)walk;
         return kWalkAbandoned;
     }
 }
 
-// Walks one directory whose entries are read already; returns the count found or -1.
-int ScanRead(const Walk& walk, SubdirInfo* slot, WalkDirectory& dir,
-             std::vector<WalkEntry>& entries) {
-    const bool hide = gLogSettings.hideSystemHidden;
-    int found = 0;
-    // One child object and entry list for all siblings, so their buffers are reused.
-    std::vector<WalkEntry> childEntries;
-    WalkDirectory child;
-    for (const WalkEntry& entry : entries) {
-        if (!entry.IsDirectory()) continue;
-        if (hide && (entry.status.attributes & (kAttrHidden | kAttrSystem))) continue;
-        ++found;
-        if (++walk.disk->treeLineCount % 3 == 0) AdvanceSpinnerStep();
-        SubdirInfo* node = AppendChildNode(slot, dir.NameOf(entry));
-        node->shown = true;
-        node->attributes = entry.status.attributes;
-        node->disk = walk.disk;
-        node->expanded = walk.method == kLogTreeOnly;
-        const bool otherFileSystem = entry.status.device != walk.device;
-        if (!walk.recursive || otherFileSystem) continue;
+// The buffers of one depth of the walk, kept for every directory read at that depth.
+struct WalkLevel {
+    WalkDirectory dir;
+    std::vector<WalkEntry> entries;
+    std::vector<FoundChild> found;
+};
+
+struct Walk {
+    WalkRules rules;
+    std::vector<std::unique_ptr<WalkLevel>> levels;  // [depth below the start]
+
+    WalkLevel& Level(size_t depth) {
+        while (levels.size() <= depth) levels.push_back(std::make_unique<WalkLevel>());
+        return *levels[depth];
+    }
+};
+
+// Walks below a directory whose subdirectories level `depth` holds; returns the count found
+// or -1.
+int ScanRead(Walk& walk, size_t depth) {
+    const WalkRules& rules = walk.rules;
+    WalkLevel& here = walk.Level(depth);
+    for (const FoundChild& found : here.found) {
+        SubdirInfo* node = found.node;
+        CountFoundChild(rules, node);
+        if (!found.descend) continue;
         int interrupt = CheckInterrupt();
         if (interrupt < 0) return interrupt;
-        if (walk.method == kLogFullDisk) {
+        WalkLevel& below = walk.Level(depth + 1);
+        const WalkEntry& entry = here.entries[found.entry];
+        if (rules.method == kLogFullDisk) {
             // The directory's files now; a directory that cannot be read is not descended.
-            ErrorCode rc = child.OpenChild(dir, entry);
-            if (rc == kNoError) rc = child.ReadEntries(WalkDetail::kEverything, childEntries);
+            ErrorCode rc = below.dir.OpenChild(here.dir, entry);
+            if (rc == kNoError) rc = below.dir.ReadEntries(WalkDetail::kEverything, below.entries);
             if (rc != kNoError && rc != kErrNoMoreFiles) {
-                if (gLogUi.reportError) gLogUi.reportError(walk.disk->driveLetter, rc);
+                if (gLogUi.reportError) gLogUi.reportError(rules.disk->driveLetter, rc);
                 continue;
             }
-            FillDirFiles(walk.disk, node, child, childEntries);
+            BuildDirFiles(node, below.dir, below.entries);
+            AccountDirFiles(rules.disk, node);
             node->expanded = true;
         } else {
-            int rc =
-                OpenAndRead(walk, node->fullPath, &dir, &entry, child, childEntries, walk.detail);
+            int rc = OpenAndRead(node->fullPath, &here.dir, &entry, below.dir, below.entries,
+                                 rules.detail);
             if (rc == kWalkAbandoned) return rc;
             if (rc == kWalkSkipped) continue;
         }
-        int below = ScanRead(walk, node, child, childEntries);
-        if (below == kWalkAbandoned) return below;
+        BuildChildren(rules, node, below.dir, below.entries, below.found);
+        int result = ScanRead(walk, depth + 1);
+        if (result == kWalkAbandoned) return result;
     }
-    return found;
+    return static_cast<int>(here.found.size());
 }
-
-}  // namespace
-
-namespace {
 
 // "Q" in the interrupt bar: the program ends (without a quit hook, as in tests, the walk just
 // ends as abandoned).
@@ -158,23 +184,24 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
         return interrupt;
     }
     Walk walk;
-    walk.disk = disk;
-    walk.method = gLogSettings.logMethod;
-    walk.recursive = walk.method == kLogTreeOnly || walk.method == kLogFullDisk;
-    walk.detail =
-        walk.method == kLogFullDisk ? WalkDetail::kEverything : WalkDetail::kDirectoriesOnly;
-    WalkDirectory dir;
-    std::vector<WalkEntry> entries;
-    int rc = OpenAndRead(walk, path, nullptr, nullptr, dir, entries,
-                         readStartFiles ? WalkDetail::kEverything : walk.detail);
+    WalkRules& rules = walk.rules;
+    rules.disk = disk;
+    rules.method = gLogSettings.logMethod;
+    rules.recursive = rules.method == kLogTreeOnly || rules.method == kLogFullDisk;
+    rules.hide = gLogSettings.hideSystemHidden;
+    rules.detail =
+        rules.method == kLogFullDisk ? WalkDetail::kEverything : WalkDetail::kDirectoriesOnly;
+    WalkLevel& top = walk.Level(0);
+    int rc = OpenAndRead(path, nullptr, nullptr, top.dir, top.entries,
+                         readStartFiles ? WalkDetail::kEverything : rules.detail);
     if (rc < 0) return rc;
-    walk.device = dir.Device();
-    if (readStartFiles) FillDirFiles(disk, slot, dir, entries);
+    rules.device = top.dir.Device();
+    if (readStartFiles) FillDirFiles(disk, slot, top.dir, top.entries);
+    BuildChildren(rules, slot, top.dir, top.entries, top.found);
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const int threads = std::min(gLogSettings.statThreads, cores);
-    rc = walk.recursive && threads > 1
-             ? ScanInParallel(disk, slot, dir, entries, walk.detail, threads)
-             : ScanRead(walk, slot, dir, entries);
+    rc = rules.recursive && threads > 1 ? ScanInParallel(rules, slot, top.dir, top.found, threads)
+                                        : ScanRead(walk, 0);
     QuitIfRequested();
     return rc;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // Helpers shared by the files of the model (not for use outside core/).
 
+#include <string_view>
+
 #include "core/model.h"
 
+// A new node for a directory named `name` below parent, not linked anywhere yet.
+SubdirInfo* MakeChildNode(SubdirInfo* parent, std::string_view name);
 // Frees every node below `node` (not node itself). With countOut, shown nodes lower the
 // drive's tree line count and directories with files read have their counters taken off the
 // drive.

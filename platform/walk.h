@@ -63,7 +63,8 @@ class WalkDirectory {
 
     int fd_ = -1;
     uint64_t device_ = 0;
-    int store_ = 0;            // how hidden/system/archive bits are kept on this file system
+    int store_ = 0;            // how hidden/system/archive bits are kept in this directory
+    bool onFat_ = false;       // the file system keeps them in FAT attribute bits
     std::string hostPath_;     // with a trailing "/", for stores that need whole paths
     std::vector<char> names_;  // each name followed by a zero byte
     bool read_ = false;        // entries were read: a new read starts from the beginning

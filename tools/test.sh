@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the formatting check of the tracked sources, then a
-# Release build in build/ and a build under AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-asan/, both with warnings as errors.
+# Builds everything and runs every test: the formatting check of the tracked sources and the
+# layer check of manager/, then a Release build in build/ (every test through CTest, then every
+# test binary again, each test twice in a shuffled order) and a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/, both with warnings as errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -19,6 +20,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DVPK_TESTS=ON -DVPK_BEN
     -DVPK_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+echo "== Every test binary again, each test twice in a shuffled order"
+bash tools/repeat_tests.sh build "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVPK_SANITIZE=ON -DVPK_TESTS=ON \

@@ -19,6 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BUILD_DIR:-build-bench}
 rounds=${ROUNDS:-3}
+repeats=${REPEATS:-2}  # runs inside each program per round
 sizes=${SIZES:-400k 1600k}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVPK_TESTS=OFF >/dev/null
 cmake --build "$build" --target bench_logging bench_min_walker bench_parallel_walker >/dev/null
@@ -45,10 +46,10 @@ measure() {  # measure <tree> <label> <prefix command or empty>
     local -A eng=() engline=()
     local limitline= findkb= dukb=
     for round in $(seq "$rounds"); do
-        line=$($pin "$bin"/bench_min_walker "$tree" 1)
+        line=$($pin "$bin"/bench_min_walker "$tree" "$repeats")
         limit=$(best "$limit" "$(field "$line" seconds)")
         limitline=$line
-        line=$($pin "$bin"/bench_parallel_walker "$tree" 4 1)
+        line=$($pin "$bin"/bench_parallel_walker "$tree" 4 "$repeats")
         w4=$(best "$w4" "$(field "$line" seconds)")
         t=$(timed $pin find "$tree" -printf '%s %T@ %m %p\n')
         findt=$(best "$findt" "${t% *}")
@@ -57,7 +58,7 @@ measure() {  # measure <tree> <label> <prefix command or empty>
         dut=$(best "$dut" "${t% *}")
         dukb=${t#* }
         for key in $modes; do
-            line=$($pin "$bin"/bench_logging "$tree" 1 "${key%:*}" "${key#*:}")
+            line=$($pin "$bin"/bench_logging "$tree" "$repeats" "${key%:*}" "${key#*:}")
             eng[$key]=$(best "${eng[$key]:-}" "$(field "$(echo "$line" | head -1)" seconds)")
             engline[$key]=$line
         done

@@ -8,9 +8,9 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/dirloop/log_prompt.h"
-#include "manager/dirwin/stats_panel.h"
 #include "manager/dirloop/treespec_prompt.h"
 #include "manager/dirloop/video_mode.h"
+#include "manager/dirwin/stats_panel.h"
 #include "manager/fileloop/file_loop.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
@@ -25,6 +25,10 @@
 #include "settings/settings_record.h"
 
 DirectoryLoopState gDirLoop;
+
+void ResetDirectoryLoop() {
+    gDirLoop = DirectoryLoopState();
+}
 
 namespace {
 

@@ -23,6 +23,7 @@ struct DirectoryLoopState {
     bool releaseOthersNext = false;
 };
 extern DirectoryLoopState gDirLoop;
+void ResetDirectoryLoop();
 
 // Opens the file window for a view of the current pane and returns the key it hands back
 // (the file command loop installs it; unset, the keys that open file lists beep).

@@ -19,6 +19,10 @@
 
 DrivePromptState gDrivePrompt;
 
+void ResetDrivePrompt() {
+    gDrivePrompt = DrivePromptState();
+}
+
 namespace {
 
 const char* const kMethodTexts[] = {"root only", "tree only", "full disk"};

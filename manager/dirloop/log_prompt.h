@@ -16,6 +16,7 @@ struct DrivePromptState {
     char pointDriveLetter = 0;
 };
 extern DrivePromptState gDrivePrompt;
+void ResetDrivePrompt();
 
 // Result of LogPrompt when it was left without logging.
 constexpr int kLogPromptLeft = 3;

@@ -33,19 +33,12 @@ constexpr uint64_t kKilobyte = 1024;
 constexpr int kExitFatal = -1;
 constexpr const char* kModuleName = ".\\vpk";
 
-// Writes one tree line into a buffer of `width` cells, cutting it with the truncation mark.
+// Writes one tree line into a buffer of `width` cells, cutting it with the truncation mark
+// (in the last cell; a wide character's half left before it becomes a blank).
 class LineWriter {
   public:
-    LineWriter(char32_t* text, int width) : text_(text), width_(width) {}
-    void Put(char32_t c) {
-        if (length_ < width_) {
-            text_[length_] = c;
-        } else if (!cut_) {
-            cut_ = true;
-            text_[width_ - 1] = Cp437ToUnicode(kMarkTruncated);
-        }
-        ++length_;
-    }
+    LineWriter(Cell* text, int width) : text_(text), width_(width) {}
+    void Put(char32_t c) { PutCells(Cell{c, 0x07}, 1, nullptr); }
     void PutCp437(uint8_t c) { Put(Cp437ToUnicode(c)); }
     void PutPiece(uint8_t first, uint8_t rest) {
         PutCp437(first);
@@ -53,12 +46,31 @@ class LineWriter {
         PutCp437(rest);
     }
     void PutUtf8(std::string_view text) {
-        size_t pos = 0;
-        while (pos < text.size()) Put(DecodeUtf8(text, pos));
+        std::vector<Cell> cells;
+        for (size_t pos = 0; pos < text.size();) {
+            const TextChar tc = NextTextChar(text, pos);
+            cells.clear();
+            AppendTextCells(cells, text.substr(pos, tc.length), 0x07, tc.width);
+            PutCells(cells[0], static_cast<int>(cells.size()),
+                     cells.size() > 1 ? &cells[1] : nullptr);
+            pos += tc.length;
+        }
     }
 
   private:
-    char32_t* text_;
+    void PutCells(const Cell& first, int count, const Cell* second) {
+        if (length_ + count <= width_) {
+            text_[length_] = first;
+            if (second) text_[length_ + 1] = *second;
+        } else if (!cut_) {
+            cut_ = true;
+            text_[width_ - 1] = Cell{Cp437ToUnicode(kMarkTruncated), 0x07};
+            if (width_ >= 2 && IsWideLead(text_[width_ - 2])) text_[width_ - 2] = Cell{};
+        }
+        length_ += count;
+    }
+
+    Cell* text_;
     int width_;
     int length_ = 0;
     bool cut_ = false;
@@ -67,7 +79,7 @@ class LineWriter {
 constexpr size_t kSpareTreeLines = 50;
 
 void ClearLine(TreeLine& line) {
-    std::fill(std::begin(line.text), std::end(line.text), U' ');
+    std::fill(std::begin(line.text), std::end(line.text), Cell{});
     line.dir = nullptr;
 }
 
@@ -113,8 +125,12 @@ std::string SizeAnnotation(const SubdirInfo* dir, int mode) {
 
 void PlaceAnnotation(TreeLine& line, int width, const std::string& annotation) {
     const int length = std::min<int>(annotation.size(), width);
+    if (length == 0) return;
+    const int first = width - length;
+    // A wide character cut by the annotation leaves a blank.
+    if (line.text[first].ch == kWideTail && first > 0) line.text[first - 1] = Cell{};
     for (int i = 0; i < length; ++i)
-        line.text[width - length + i] = static_cast<unsigned char>(annotation[i]);
+        line.text[first + i] = Cell{static_cast<unsigned char>(annotation[i]), 0x07};
 }
 
 // Text position of a node's name in its line.
@@ -241,9 +257,8 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
 
 }  // namespace
 
-std::u32string TreeLineText(const TreeLine& line) {
-    std::u32string text(line.text, line.text + kTreeLineChars);
-    return text;
+std::string TreeLineText(const TreeLine& line) {
+    return CellsText(line.text, kTreeLineChars);
 }
 
 uint8_t DirectoryColour(const SubdirInfo* dir) {
@@ -276,7 +291,7 @@ void DrawPaneTreeLines(int pane, int top) {
                 : width;
         const uint8_t nameColour = DirectoryColour(dir);
         for (int c = 0; c < width; ++c) {
-            cells[c].ch = line ? line->text[c] : U' ';
+            cells[c] = line ? line->text[c] : Cell{};
             cells[c].attr = c < nameStart ? normal : nameColour;
         }
         WriteCellRun(kFirstTreeRow + r, column, cells, width);

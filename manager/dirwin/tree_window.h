@@ -92,7 +92,8 @@ void DrawColumnLines(int format, bool largeWindow);
 void BuildTreeLines();
 void BuildPaneTreeLines(int pane, DiskInfo* disk);
 // The line text of a node as the buffer holds it (the tests and the fault log use it).
-std::u32string TreeLineText(const TreeLine& line);
+// The text of a tree line's cells (UTF-8).
+std::string TreeLineText(const TreeLine& line);
 void DrawTreeLines(int top);
 void DrawPaneTreeLines(int pane, int top);
 // The directory-name colour of the attribute rule (hidden, else system, else read-only).

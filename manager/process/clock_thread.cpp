@@ -88,6 +88,12 @@ void SetClockHooks(ClockHooks hooks) {
     gClock.hooks = hooks;
 }
 
+void ResetClockThread() {
+    ClockThreadControl(kClockThreadStop);
+    SetClockHooks({});
+    SetClockManualTicks(false);
+}
+
 int ClockThreadMode() {
     std::lock_guard<std::mutex> lock(gClock.mutex);
     return gClock.mode;

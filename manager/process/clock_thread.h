@@ -31,3 +31,6 @@ void SetClockManualTicks(bool manual);
 // it drew nothing: manual ticks are off, or the thread is suspended or stopped (the time given
 // then passes when it runs again).
 bool ClockThreadTick(int elapsedMs = kSpinnerIntervalMs);
+
+// A fresh process's clock: the thread stopped (joined if it ran), no hooks, no manual ticks.
+void ResetClockThread();

@@ -96,9 +96,17 @@ int64_t UnpackLocalTime(PackedDateTime stamp) {
     return static_cast<int64_t>(mktime(&tm));
 }
 
-AttributeStore AttributeStoreOf(int dirFd) {
+bool IsFatDirectory(int dirFd) {
     struct statfs sfs;
-    if (fstatfs(dirFd, &sfs) == 0 && sfs.f_type == kMsdosMagic) return AttributeStore::kFat;
+    return fstatfs(dirFd, &sfs) == 0 && sfs.f_type == kMsdosMagic;
+}
+
+AttributeStore AttributeStoreOf(int dirFd) {
+    return AttributeStoreOf(dirFd, IsFatDirectory(dirFd));
+}
+
+AttributeStore AttributeStoreOf(int dirFd, bool onFat) {
+    if (onFat) return AttributeStore::kFat;
     char mark[4];
     if (fgetxattr(dirFd, kDirectoryMarkXattr, mark, sizeof mark) >= 0)
         return AttributeStore::kExtendedAttribute;

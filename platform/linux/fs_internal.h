@@ -40,6 +40,9 @@ ErrorCode HostError(int err, const std::string& host,
 enum class AttributeStore { kExtendedAttribute, kFat, kNone };
 // kNone: the directory holds no stored values, entries report their defaults.
 AttributeStore AttributeStoreOf(int dirFd);
+// The same when the caller knows the file system (a walk asks once per file system).
+AttributeStore AttributeStoreOf(int dirFd, bool onFat);
+bool IsFatDirectory(int dirFd);
 // Marks a directory as holding entries with stored values.
 bool MarkDirectoryHoldsAttributes(const std::string& dirHost);
 // After a copy or move: when the entry at host has a stored value, its directory is marked.

@@ -50,6 +50,7 @@ WalkDirectory& WalkDirectory::operator=(WalkDirectory&& other) noexcept {
         fd_ = other.fd_;
         device_ = other.device_;
         store_ = other.store_;
+        onFat_ = other.onFat_;
         hostPath_ = std::move(other.hostPath_);
         names_ = std::move(other.names_);
         read_ = other.read_;
@@ -81,7 +82,8 @@ ErrorCode WalkDirectory::Open(std::string_view drivePath) {
     fd_ = fd;
     device_ = st.st_dev;
     read_ = false;
-    store_ = static_cast<int>(AttributeStoreOf(fd));
+    onFat_ = IsFatDirectory(fd);
+    store_ = static_cast<int>(AttributeStoreOf(fd, onFat_));
     hostPath_ = resolved.host;
     if (hostPath_.back() != '/') hostPath_ += '/';
     return kNoError;
@@ -117,7 +119,9 @@ void WalkDirectory::Adopt(int fd, uint64_t device, const WalkDirectory& parent,
     fd_ = fd;
     device_ = device;
     read_ = false;
-    store_ = static_cast<int>(AttributeStoreOf(fd));
+    // One file system question per file system the walk enters.
+    onFat_ = device == parent.device_ ? parent.onFat_ : IsFatDirectory(fd);
+    store_ = static_cast<int>(AttributeStoreOf(fd, onFat_));
     hostPath_.reserve(parent.hostPath_.size() + name.size() + 1);
     hostPath_ = parent.hostPath_;
     hostPath_ += name;
@@ -193,7 +197,8 @@ ErrorCode WalkDirectory::OpenBelow(const WalkDirectory& top, std::string_view re
     fd_ = fd;
     read_ = false;
     device_ = st.st_dev;
-    store_ = static_cast<int>(AttributeStoreOf(fd));
+    onFat_ = device_ == top.device_ ? top.onFat_ : IsFatDirectory(fd);
+    store_ = static_cast<int>(AttributeStoreOf(fd, onFat_));
     hostPath_ = top.hostPath_;
     hostPath_ += path;
     hostPath_ += '/';

@@ -5,6 +5,7 @@
 
 #include "compare/colour_setup.h"
 #include "compare/compare_display.h"
+#include "compare/compare_program_state.h"
 #include "compare/compare_session.h"
 #include "platform/virtual_terminal.h"
 #include "screen/key_codes.h"
@@ -20,11 +21,7 @@ class QdxColoursTest : public ::testing::Test {
         drives.MakeDir('C', "home");
         home = drives.Host('C', "home");
         setenv("VPK_HOME", home.c_str(), 1);
-        ResetQdxColours();
-        ResetCompareState();
-        ResetDisplayState();
-        ResetScreenState();
-        ResetKeyboardState();
+        ResetCompareProgramState();
         vt = &InstallVirtualTerminal(25);
         vt->SetTerminalSize(25, 80);
         InitScreen(25);
@@ -33,6 +30,7 @@ class QdxColoursTest : public ::testing::Test {
     void TearDown() override {
         RemoveTerminal();
         unsetenv("VPK_HOME");
+        ResetCompareProgramState();
     }
     // A settings record of 278 bytes with the three colour bytes set.
     void WriteVorpakIni(uint8_t normal, uint8_t frames, uint8_t inactive, size_t size = 278) {

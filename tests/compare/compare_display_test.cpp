@@ -7,6 +7,7 @@
 #include "compare/colour_setup.h"
 #include "compare/compare_display.h"
 #include "compare/compare_engine.h"
+#include "compare/compare_program_state.h"
 #include "compare/compare_session.h"
 #include "compare/help_pages.h"
 #include "compare/marked_text.h"
@@ -29,17 +30,14 @@ class QdxDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("VPK_HOME", drives.Host('C', "home").c_str(), 1);
-        ResetCompareState();
-        ResetDisplayState();
-        ResetQdxColours();
-        ResetScreenState();
-        ResetKeyboardState();
+        ResetCompareProgramState();
         vt = &InstallVirtualTerminal(25);
         vt->SetTerminalSize(25, 80);
     }
     void TearDown() override {
         RemoveTerminal();
         unsetenv("VPK_HOME");
+        ResetCompareProgramState();
     }
 
     // Compares two files with the given options and shows the display, running the keys
@@ -336,11 +334,44 @@ TEST_F(QdxDisplay, HorizontalSplit) {
     EXPECT_EQ(vt->CharAt(11, 79), U'┤');
     EXPECT_EQ(Text(12, 1, 11), "   1 bottom");
     EXPECT_EQ(vt->CharAt(1, 40), U' ');
+    // A position indicator on the bottom border of each panel (one row: the thumb fills
+    // both); the second panel's name stays over the first one's.
+    EXPECT_EQ(vt->CharAt(11, 40), U'═');
+    EXPECT_EQ(vt->CharAt(21, 40), U'═');
+    EXPECT_EQ(vt->CharAt(11, 1), U'C');
     // Back side by side.
     std::string message;
     vt->PushText("S");
     RunCompareDisplay(message);
     EXPECT_EQ(Text(1, 41, 11), "   1 bottom");
+}
+
+TEST_F(QdxDisplay, WideAndCombiningCharactersKeepTheColumns) {
+    // Panel text is 34 columns wide (39 less the line numbers).
+    const std::string same = "e\u0301t\u00E9\n" + std::string(33, 'x') + "日\na日本\n";
+    CompareOptions options;
+    options.highlightDiffs = true;
+    Show("日本語abc\n" + same, "日本語abd\n" + same, "", options);
+    EXPECT_EQ(Text(1, 6, 9), "日本語abc");
+    EXPECT_EQ(vt->CharAt(1, 7), kWideTail);
+    EXPECT_EQ(vt->CharAt(1, 12), U'a');
+    EXPECT_EQ(Text(1, 46, 9), "日本語abd");
+    EXPECT_EQ(Text(2, 6, 3), "e\u0301t\u00E9");  // the accent joins its letter
+    EXPECT_EQ(vt->CharAt(2, 8), U'\u00E9');
+    EXPECT_EQ(vt->CharAt(3, 39), U' ');  // a wide character across the panel's edge
+    EXPECT_EQ(vt->CharAt(3, 40), U'│');
+    // Only the differing character is lit; a wide one is lit or not as a whole.
+    EXPECT_EQ(vt->AttrAt(1, 6), kMatching);
+    EXPECT_EQ(vt->AttrAt(1, 7), kMatching);
+    EXPECT_EQ(vt->AttrAt(1, 14), kDiffering);
+
+    // Scrolled right by two: a wide character cut by the left edge is a blank.
+    std::string message;
+    Keys({kKeyRight});
+    RunCompareDisplay(message);
+    EXPECT_EQ(Text(1, 6, 7), "本語abc");
+    EXPECT_EQ(Text(4, 6, 3), " 本");
+    EXPECT_EQ(vt->CharAt(4, 7), U'本');
 }
 
 TEST_F(QdxDisplay, TabWidthAndTallScreen) {
@@ -420,7 +451,7 @@ TEST_F(QdxDisplay, HelpPagesFitAndContinue) {
         EXPECT_NE(Row(24).find("ESC"), std::string::npos);
     }
     DrawHelpPage(0);
-    EXPECT_NE(vt->Dump().find("1..9       set tab width to 1..9 blanks (default: 4)"),
+    EXPECT_NE(vt->Dump().find(" 1..9   set tab width to 1..9 blanks (default: 4)"),
               std::string::npos);
 }
 

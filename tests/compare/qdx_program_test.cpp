@@ -4,13 +4,20 @@
 #include <vector>
 
 #include "compare/compare_options.h"
+#include "compare/compare_program_state.h"
 #include "compare/qdx_program.h"
 #include "platform/fs.h"
 #include "support/temp_drive.h"
 
 namespace {
 
-TEST(QdxProgram, BatchExitCodesAndMessages) {
+class QdxProgram : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetCompareProgramState(); }
+    void TearDown() override { ResetCompareProgramState(); }
+};
+
+TEST_F(QdxProgram, BatchExitCodesAndMessages) {
     TempDrives drives("C");
     SetDefaultDisk('C');
     SetCurrentDir("C:\\");
@@ -40,7 +47,7 @@ TEST(QdxProgram, BatchExitCodesAndMessages) {
     }
 }
 
-TEST(QdxProgram, InvalidCommandLines) {
+TEST_F(QdxProgram, InvalidCommandLines) {
     struct Case {
         std::vector<std::string> args;
         const char* first;  // the output begins with this

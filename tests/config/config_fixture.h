@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/config_pages.h"
+#include "config/config_program_state.h"
 #include "platform/virtual_terminal.h"
 #include "screen/screen.h"
 #include "support/settings_files.h"
@@ -19,13 +20,15 @@
 class ConfigScreenTest : public ::testing::Test {
   public:
     void SetUp() override {
+        ResetConfigProgramState();
         searchPath_.emplace(drives_);
         vt_ = &InstallVirtualTerminal(25);
-        ResetScreenState();
         InitScreen(25);
-        ResetConfigState();
     }
-    void TearDown() override { searchPath_.reset(); }
+    void TearDown() override {
+        searchPath_.reset();
+        ResetConfigProgramState();
+    }
 
     // Runs the program from reading the settings file to its end; the keys must be queued.
     int Run() { return RunConfigProgram(); }

@@ -15,6 +15,7 @@
 
 #include "core/logging.h"
 #include "core/tree.h"
+#include "manager/startup/file_manager_state.h"
 #include "manager/startup/startup.h"
 #include "platform/virtual_terminal.h"
 #include "screen/command_bar.h"
@@ -40,13 +41,7 @@ class VpkSessionTest : public ::testing::Test {
         setenv("VPK_DRIVES", table.c_str(), 1);
         setenv("VPK_HOME", home.c_str(), 1);
         setenv("TMP", drives.Host('C').c_str(), 1);
-        ResetScreenState();
-        ResetKeyboardState();
-        ResetCommandBar();
-        ResetColourScheme();
-        ResetSettings();
-        ResetLogging();
-        ResetModel();
+        ResetFileManagerState();
         vt = &InstallVirtualTerminal(25);
         // The shipped archiver definitions, found in the configuration directory (the test
         // program's own directory has none beside it).
@@ -57,7 +52,7 @@ class VpkSessionTest : public ::testing::Test {
     }
 
     void TearDown() override {
-        ResetModel();
+        ResetFileManagerState();
         unsetenv("VPK_DRIVES");
         unsetenv("VPK_HOME");
         unsetenv("TMP");

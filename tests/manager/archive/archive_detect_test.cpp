@@ -6,6 +6,7 @@
 
 #include "archive_fixtures.h"
 #include "manager/archive/archive_detect.h"
+#include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
 using namespace archive_fixtures;
@@ -19,9 +20,10 @@ std::string Def(const std::string& name, const std::string& type, const std::str
            "\n-----\n-----\n0\n0\n1\n0\n2\n";
 }
 
-class DetectTest : public ::testing::Test {
+class DetectTest : public FileManagerTest {
   protected:
     void SetUp() override {
+        FileManagerTest::SetUp();
         drives_.MakeDir('C', "home");
         drives_.MakeFile('C', "bin/packer", "#!/bin/sh\nexit 0\n");
         ASSERT_EQ(RunIn(drives_.Host('C', "bin"), "chmod 755 packer"), 0);
@@ -32,6 +34,7 @@ class DetectTest : public ::testing::Test {
     void TearDown() override {
         setenv("PATH", oldPath_.c_str(), 1);
         unsetenv("VPK_HOME");
+        FileManagerTest::TearDown();
     }
     ArchiverDef* Load(const std::string& entries) {
         EXPECT_EQ(ParseArchiverDefs("21\n" + entries, list_), kDefsLoaded);

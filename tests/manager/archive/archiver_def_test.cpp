@@ -7,6 +7,7 @@
 
 #include "archive_fixtures.h"
 #include "manager/archive/archiver_def.h"
+#include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
 using namespace archive_fixtures;
@@ -63,7 +64,9 @@ class ScopedEnv {
 
 }  // namespace
 
-TEST(ArchiverDefs, SignatureEscapesAndComments) {
+using ArchiverDefs = FileManagerTest;
+
+TEST_F(ArchiverDefs, SignatureEscapesAndComments) {
     struct Case {
         std::string line, bytes;
     } cases[] = {
@@ -86,7 +89,7 @@ TEST(ArchiverDefs, SignatureEscapesAndComments) {
     for (const auto& c : cases) EXPECT_EQ(DecodeSignatureLine(c.line), c.bytes) << c.line;
 }
 
-TEST(ArchiverDefs, CleanAndRawLineRules) {
+TEST_F(ArchiverDefs, CleanAndRawLineRules) {
     EXPECT_EQ(CleanDefinitionLine("  \tZIP  ; the type\r\n"), "ZIP");
     EXPECT_EQ(CleanDefinitionLine("; only a comment\n"), "");
     EXPECT_EQ(RawDefinitionLine("  ;Name ;  \r\n"), "  ;Name ;  ");
@@ -96,7 +99,7 @@ TEST(ArchiverDefs, CleanAndRawLineRules) {
     EXPECT_EQ(ParseDefinitionNumber("99999999999"), INT32_MAX);
 }
 
-TEST(ArchiverDefs, VersionLineDecidesWhetherTheFileLoads) {
+TEST_F(ArchiverDefs, VersionLineDecidesWhetherTheFileLoads) {
     ArchiverList list;
     EXPECT_EQ(ParseArchiverDefs("; version below\n21\n" + Entry("A"), list), kDefsBadVersion);
     EXPECT_EQ(ParseArchiverDefs("20\n" + Entry("A"), list), kDefsBadVersion);
@@ -110,7 +113,7 @@ TEST(ArchiverDefs, VersionLineDecidesWhetherTheFileLoads) {
     EXPECT_EQ(a.head->signature, "PK\x03\x04");
 }
 
-TEST(ArchiverDefs, EntriesKeepTheirLinePositions) {
+TEST_F(ArchiverDefs, EntriesKeepTheirLinePositions) {
     std::string text =
         "21\n\n; comment between entries\n   \n" +
         Entry("Zip/Unzip [LFN]",
@@ -142,7 +145,7 @@ TEST(ArchiverDefs, EntriesKeepTheirLinePositions) {
     EXPECT_EQ(second.prev, &first);
 }
 
-TEST(ArchiverDefs, AnEmptyListCommandOrAShortEntryEndsLoading) {
+TEST_F(ArchiverDefs, AnEmptyListCommandOrAShortEntryEndsLoading) {
     ArchiverList list;
     std::string text =
         "21\n" + Entry("One") + Entry("Two", {{4, "  ; no list command"}}) + Entry("Three");
@@ -156,7 +159,7 @@ TEST(ArchiverDefs, AnEmptyListCommandOrAShortEntryEndsLoading) {
     EXPECT_EQ(ParseArchiverDefs("21\n" + cut, list), kDefsNoEntry);
 }
 
-TEST(ArchiverDefs, LongLinesAreSplitIntoTwoLines) {
+TEST_F(ArchiverDefs, LongLinesAreSplitIntoTwoLines) {
     // A 300-character name line becomes the name and, as the next line, the type; every later
     // field moves down by one line.
     std::string name(300, 'N');
@@ -168,13 +171,12 @@ TEST(ArchiverDefs, LongLinesAreSplitIntoTwoLines) {
     EXPECT_EQ(list.head->signatureOffset, 0);  // the old type line "ZIP" reads as 0
 }
 
-TEST(ArchiverDefs, LoadFindsTheFileAlongTheProgramSearchOnly) {
+TEST_F(ArchiverDefs, LoadFindsTheFileAlongTheProgramSearchOnly) {
     TempDrives drives("C");
     drives.MakeDir('C', "home");
     drives.MakeDir('C', "bin");
     ScopedEnv home("VPK_HOME", drives.Host('C', "home"));
     ScopedEnv path("PATH", drives.Host('C', "bin"));
-    ResetArchiverState();
     EXPECT_EQ(LoadArchiverDefs(), kDefsFileNotFound);
     EXPECT_EQ(gArchivers.defs.head, nullptr);
     drives.MakeFile('C', "bin/ARCHIVER.BB2", "21\n" + Entry("From PATH"));
@@ -183,10 +185,9 @@ TEST(ArchiverDefs, LoadFindsTheFileAlongTheProgramSearchOnly) {
     drives.MakeFile('C', "home/ARCHIVER.BB2", "20\n" + Entry("Old"));
     EXPECT_EQ(LoadArchiverDefs(), kDefsBadVersion);  // the configuration directory comes first
     EXPECT_EQ(gArchivers.defs.head, nullptr);
-    ResetArchiverState();
 }
 
-TEST(ArchiverDefs, ProgramCheckResolvesTheFirstWord) {
+TEST_F(ArchiverDefs, ProgramCheckResolvesTheFirstWord) {
     TempDrives drives("C");
     drives.MakeDir('C', "home");
     drives.MakeFile('C', "bin/packer", "#!/bin/sh\nexit 0\n");
@@ -218,7 +219,7 @@ TEST(ArchiverDefs, ProgramCheckResolvesTheFirstWord) {
     }
 }
 
-TEST(ArchiverDefs, FlagsCarriedInNameAndType) {
+TEST_F(ArchiverDefs, FlagsCarriedInNameAndType) {
     struct Case {
         std::string name, type;
         const char* single;  // password switch for one member, then for tagged members

@@ -10,6 +10,7 @@
 #include "archive_fixtures.h"
 #include "manager/archive/archive_detect.h"
 #include "manager/archive/archive_listing.h"
+#include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
 using namespace archive_fixtures;
@@ -50,9 +51,10 @@ std::string FirstWord(const std::string& command) {
     return command.substr(0, command.find(' '));
 }
 
-class ShippedDefs : public ::testing::Test {
+class ShippedDefs : public FileManagerTest {
   protected:
     void SetUp() override {
+        FileManagerTest::SetUp();
         list_ = LoadShipped();
         for (const auto& f : kFiles) {
             drives_.MakeFile('C', "src/" + f.name, f.data);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/vpk_session.h"
@@ -91,7 +94,7 @@ TEST_F(BothLoopsTest, EachListOpensTagsAndReturnsToTheTree) {
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(BothLoopsTest, LoggingSwitchingDrivesAndTheTreeSpecFromTheFileWindow) {
+TEST_F(BothLoopsTest, LoggingAndSwitchingDrivesFromTheFileWindow) {
     int code = Run(
         {"/LF", "C:\\WORK"},
         {{nullptr, {kKeyEnter}},
@@ -120,6 +123,45 @@ TEST_F(BothLoopsTest, LoggingSwitchingDrivesAndTheTreeSpecFromTheFileWindow) {
           },
           {'q'}}});
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(BothLoopsTest, TheTreeSpecFromTheFileWindowStartsWithTheEntrysDirectory) {
+    int code = Run({"/LF", "C:\\WORK"},
+                   {{nullptr, {'b', kKeyEnd}},
+                    {[](VirtualTerminal& t) {
+                         ASSERT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                     },
+                     {'\\'}},
+                    {[](VirtualTerminal& t) {
+                         // The highlighted c.txt lies in SUB: the prompt starts with its path.
+                         EXPECT_EQ(t.Text(22, 0, 22), "Treespec: C:\\WORK\\SUB ") << t.Dump();
+                     },
+                     {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyEnter}},
+                    {[](VirtualTerminal& t) {
+                         EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                         EXPECT_NE(t.RowText(0).find("C:\\WORK "), std::string::npos) << t.Dump();
+                     },
+                     {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(BothLoopsTest, AltQFromTheFileWindowLeavesTheShellInTheEntrysDirectory) {
+    const std::string lastDir = drives.Root() + "/lastdir";
+    setenv("VPK_LASTDIR_FILE", lastDir.c_str(), 1);
+    int code = Run({"/LF", "C:\\WORK"},
+                   {{nullptr, {'b', kKeyEnd}},
+                    {[](VirtualTerminal& t) { ASSERT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump(); },
+                     {kKeyAltQ}}});
+    unsetenv("VPK_LASTDIR_FILE");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(
+        drives.ReadFile('C', "../home/VORPAK.CMD"),
+        "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\nC:\r\nCD \\WORK\\SUB\r\n@ECHO ON\r\n");
+    std::ifstream in(lastDir);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, drives.Host('C', "WORK/SUB") + "\n");
 }
 
 }  // namespace

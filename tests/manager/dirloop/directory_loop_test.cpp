@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <regex>
 #include <string>
+#include <vector>
 
+#include "manager/process/process_globals.h"
 #include "support/vpk_session.h"
 
 namespace {
@@ -25,6 +28,13 @@ class DirectoryLoopTest : public VpkSessionTest {
 
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
+}
+
+// The characters of `text` as keys, then `after`.
+std::vector<int> Typed(const std::string& text, std::vector<int> after = {}) {
+    std::vector<int> keys(text.begin(), text.end());
+    keys.insert(keys.end(), after.begin(), after.end());
+    return keys;
 }
 
 TEST_F(DirectoryLoopTest, StartsInTheStartPathMovesLogsSwitchesAndQuits) {
@@ -183,6 +193,221 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsEveryDriveWithItsFreeSpace) {
                                 EXPECT_EQ(gTree.diskCount, 2);
                             },
                             {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, TheDriveListShowsLabelAndFreeSpaceAndEscKeepsThePrompt) {
+    int code =
+        Run({"C"},
+            {{nullptr, {'l', kKeyUp}},
+             {[](VirtualTerminal& t) {
+                  // " C : ", the label in 12 columns, the free bytes in "###,###,###,###".
+                  const std::regex line("│ C : .{12}( *[0-9]{1,3}(,[0-9]{3})*) │");
+                  bool found = false;
+                  for (int row = 0; row < t.Lines() && !found; ++row) {
+                      std::smatch m;
+                      std::string text = t.RowText(row);
+                      if (!std::regex_search(text, m, line)) continue;
+                      found = true;
+                      EXPECT_EQ(m[1].length(), 15);
+                  }
+                  EXPECT_TRUE(found) << t.Dump();
+              },
+              {kKeyEsc}},
+             {[](VirtualTerminal& t) {
+                  // Nothing chosen: the list is gone and the prompt waits for a letter.
+                  EXPECT_FALSE(Contains(t.Dump(), " D : ")) << t.Dump();
+                  EXPECT_TRUE(Contains(t.RowText(22), "LOG DISK DRIVE")) << t.Dump();
+                  EXPECT_EQ(gTree.diskCount, 1);
+              },
+              {kKeyEsc}},
+             {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump(); },
+              {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
+    int code = Run({"C"}, {{[](VirtualTerminal& t) {
+                                // Only the root is logged so far.
+                                EXPECT_EQ(FindPathNode("C:\\WORK\\SRC", nullptr, true), nullptr)
+                                    << t.Dump();
+                            },
+                            {'\\'}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
+                                EXPECT_EQ(t.RowText(24).substr(0, 24), "Enter tree specification");
+                            },
+                            Typed("c:\\work\\src", {kKeyEnter})},
+                           {[](VirtualTerminal& t) {
+                                // The missing levels were logged on the way and the files are read.
+                                ASSERT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+                                EXPECT_TRUE(gTree.psiCurrent->filesRead);
+                                EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
+                                EXPECT_TRUE(Contains(t.RowText(17), "main")) << t.Dump();
+                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+                            },
+                            {kKeyHome, '\\'}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
+                                EXPECT_EQ(t.Text(22, 10, 11), "           ");  // "\" starts empty
+                            },
+                            Typed("work", {kKeyEsc})},
+                           {[](VirtualTerminal& t) {
+                                // Esc: the tree as it was.
+                                EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\") << t.Dump();
+                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                            },
+                            {kKeyCtrlBackslash}},
+                           {[](VirtualTerminal& t) {
+                                // Ctrl+\ starts from the newest tree specification.
+                                EXPECT_EQ(t.Text(22, 10, 12), "c:\\work\\src ") << t.Dump();
+                            },
+                            {kKeyEnter}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+                            },
+                            {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
+    int code = Run({"C"}, {{nullptr, Typed(";D:\\DATA", {kKeyEnter})},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_EQ(gTree.diskCount, 2) << t.Dump();
+                                EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D');
+                                EXPECT_EQ(gTree.psiCurrent->fullPath, "D:\\data");
+                                EXPECT_TRUE(Contains(t.RowText(0), "D:\\data")) << t.Dump();
+                            },
+                            {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, AvailableSpaceAsksForAPresentDriveAndShowsItsFreeBytes) {
+    int code =
+        Run({"C"},
+            {{nullptr, {'a'}},
+             {[](VirtualTerminal& t) {
+                  EXPECT_EQ(t.RowText(22).substr(0, 25), "AVAILABLE SPACE on disk: ") << t.Dump();
+                  EXPECT_EQ(t.Text(24, 0, 5), " C D ");
+                  EXPECT_EQ(t.AttrAt(24, 3), gColours.hotColour);
+                  EXPECT_EQ(t.CursorRow(), 22);
+                  EXPECT_EQ(t.CursorCol(), 25);
+                  t.ResetCounters();
+              },
+              {'x'}},
+             {[](VirtualTerminal& t) {
+                  // A letter that is no drive beeps; the prompt stays.
+                  EXPECT_EQ(t.BeepCount(), 1);
+                  EXPECT_EQ(t.RowText(22).substr(0, 25), "AVAILABLE SPACE on disk: ") << t.Dump();
+              },
+              {'d'}},
+             {[](VirtualTerminal& t) {
+                  const std::regex answer("^AVAILABLE SPACE on disk: D:  [ 0-9,*]{11}  Bytes *$");
+                  EXPECT_TRUE(std::regex_match(t.RowText(22), answer)) << t.Dump();
+                  EXPECT_EQ(t.AttrAt(22, 25), gColours.hotColour);
+                  EXPECT_EQ(t.AttrAt(22, 42), gColours.hotColour);
+                  EXPECT_TRUE(Contains(t.RowText(24), "ok  Esc cancel")) << t.Dump();
+                  // Only asked: D: was not logged.
+                  EXPECT_EQ(gTree.diskCount, 1);
+              },
+              {kKeyEnter}},
+             {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump(); },
+              {'a', kKeyEsc}},
+             {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump(); },
+              {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, ReleasingABranchOrItsFilesKeepsTheDirectoryLine) {
+    int code = Run({"/LF", "C:\\WORK"},
+                   {{[](VirtualTerminal& t) {
+                         EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
+                         EXPECT_EQ(gTree.pdiCurrent->fileCount, 2u);
+                     },
+                     {kKeyAltR, 'F'}},
+                    {[](VirtualTerminal& t) {
+                         // The files of the whole branch: the directories stay.
+                         EXPECT_EQ(gTree.pdiCurrent->fileCount, 0u) << t.Dump();
+                         EXPECT_FALSE(gTree.psiCurrent->filesRead);
+                         EXPECT_FALSE(gTree.psiCurrent->firstChild->filesRead);
+                         EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(17), "Dir Not Logged")) << t.Dump();
+                     },
+                     {'-'}},
+                    {[](VirtualTerminal& t) {
+                         // "-": everything below WORK is gone; WORK keeps its line, now collapsed.
+                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->firstChild, nullptr);
+                         EXPECT_FALSE(gTree.psiCurrent->expanded);
+                         EXPECT_TRUE(Contains(t.RowText(4), "WORK")) << t.Dump();
+                         EXPECT_FALSE(Contains(t.RowText(5), "SRC")) << t.Dump();
+                         EXPECT_EQ(gTree.pdiCurrent->treeLineCount, 2u);  // docs and WORK
+                     },
+                     {kKeyEnter}},
+                    {[](VirtualTerminal& t) {
+                         // Enter reads it again, one level and its files.
+                         EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(17), "notes")) << t.Dump();
+                     },
+                     {kKeyAltR, 'C'}},
+                    {[](VirtualTerminal& t) {
+                         // The current directory's files only.
+                         EXPECT_FALSE(gTree.psiCurrent->filesRead) << t.Dump();
+                         EXPECT_EQ(gTree.pdiCurrent->fileCount, 0u);
+                         EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
+                     },
+                     {kKeyDown, '-'}},
+                    {[](VirtualTerminal& t) {
+                         // "-" on a directory that was never expanded does nothing.
+                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+                         EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
+                     },
+                     {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDirectory) {
+    for (int i = 0; i < 40; ++i) drives.MakeDir('C', "D" + std::to_string(10 + i));
+    auto barRowText = [](VirtualTerminal& t) {
+        for (int row = 2; row < t.Lines() - 4; ++row)
+            if (t.AttrAt(row, 5) == gColours.barColour) return t.Text(row, 5, 3);
+        return std::string("no bar");
+    };
+    int code =
+        Run({"/6", "C:\\D45"}, {{[&](VirtualTerminal& t) {
+                                     ASSERT_EQ(t.Lines(), 60);
+                                     EXPECT_EQ(barRowText(t), "D45") << t.Dump();
+                                 },
+                                 {kKeyAltF9}},
+                                {[&](VirtualTerminal& t) {
+                                     // 60 goes round to 25: the bar's row no longer fits and the
+                                     // tree scrolls.
+                                     ASSERT_EQ(t.Lines(), 25);
+                                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                                     EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D45");
+                                     EXPECT_EQ(barRowText(t), "D45") << t.Dump();
+                                     EXPECT_TRUE(Contains(t.RowText(0), "C:\\D45"));
+                                 },
+                                 {kKeyAltF9}},
+                                {[&](VirtualTerminal& t) {
+                                     ASSERT_EQ(t.Lines(), 34);
+                                     EXPECT_EQ(t.RowText(31).substr(0, 3), "DIR") << t.Dump();
+                                     EXPECT_EQ(barRowText(t), "D45") << t.Dump();
+                                     // A terminal of 45 rows: 43 fits, 50 and 60 do not.
+                                     t.SetTerminalSize(45, 80);
+                                 },
+                                 {kKeyAltF9}},
+                                {[&](VirtualTerminal& t) {
+                                     ASSERT_EQ(t.Lines(), 43);
+                                     EXPECT_EQ(gProcess.screenLines, 43);
+                                 },
+                                 {kKeyAltF9}},
+                                {[&](VirtualTerminal& t) {
+                                     ASSERT_EQ(t.Lines(), 25);
+                                     EXPECT_EQ(gProcess.screenLines, 25);
+                                     EXPECT_EQ(barRowText(t), "D45") << t.Dump();
+                                 },
+                                 {'q'}}});
     EXPECT_EQ(code, 0);
 }
 

@@ -11,6 +11,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/process_globals.h"
+#include "manager/startup/file_manager_state.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/command_bar.h"
@@ -23,13 +24,13 @@
 
 class DirWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { StartScreen(25); }
+    void SetUp() override {
+        ResetFileManagerState();
+        StartScreen(25);
+    }
     void TearDown() override {
         TearDownDisks();
-        ResetModel();
-        ResetTreeWindow();
-        ResetClockDrawing();
-        gErrors.busy = false;
+        ResetFileManagerState();
     }
 
     void TearDownDisks() {
@@ -98,9 +99,7 @@ class DirWindowTest : public ::testing::Test {
 
     // The tree text of buffer line i (UTF-8), trailing blanks cut.
     static std::string LineText(int i, int pane = 0) {
-        const TreeLine& line = gPanes.pane[pane].treeLines.at(i);
-        std::string out;
-        for (char32_t c : line.text) AppendUtf8(out, c);
+        std::string out = TreeLineText(gPanes.pane[pane].treeLines.at(i));
         return out.erase(out.find_last_not_of(' ') + 1);
     }
     std::string Screen(int row, int col, int count) const { return vt->Text(row, col, count); }

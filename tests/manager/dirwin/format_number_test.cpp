@@ -2,8 +2,11 @@
 
 #include "screen/format_number.h"
 #include "settings/settings_record.h"
+#include "support/file_manager_test.h"
 
 namespace {
+
+using FormatNumberTest = FileManagerTest;
 
 struct Case {
     uint64_t value;
@@ -12,7 +15,7 @@ struct Case {
     const char* expected;
 };
 
-TEST(FormatNumberTest, PicturesAndValues) {
+TEST_F(FormatNumberTest, PicturesAndValues) {
     const Case cases[] = {
         {0, kPicture9, ',', "          0"},
         {1234567, kPicture9, ',', "  1,234,567"},
@@ -40,13 +43,11 @@ TEST(FormatNumberTest, PicturesAndValues) {
     }
 }
 
-TEST(FormatNumberTest, RoundsAndTakesTheSettingsSeparator) {
+TEST_F(FormatNumberTest, RoundsAndTakesTheSettingsSeparator) {
     EXPECT_EQ(FormatNumber(1234.6, kPicture6, ','), "  1,235");
     EXPECT_EQ(FormatNumber(-5.0, kPicture6, ','), "      0");
-    ResetSettings();
     gSettings.numberSeparator = '.';
     EXPECT_EQ(FormatNumber(uint64_t{1234567}, kPicture9), "  1.234.567");
-    ResetSettings();
 }
 
 }  // namespace

@@ -124,11 +124,13 @@ TEST_F(StatsPanelTest, LogoAtStartUpWithTheTreeLogMethods) {
     EXPECT_EQ(vt->Text(26, 24, 8), std::string(8, ' '));
 }
 
+uint64_t gFreeMemory = 0;
+
 TEST_F(StatsPanelTest, ExecuteHeadingBriefAndFull) {
     DiskInfo* d = MakeDisk();
     d->freeBytes = 1234567890;
-    static uint64_t memory = 524288;
-    gStatsPanel.freeMemory = [] { return memory; };
+    gFreeMemory = 524288;
+    gStatsPanel.freeMemory = [] { return gFreeMemory; };
     // Brief headings (the default): three rows.
     int length = DrawExecuteHeading("C:\\WORK");
     EXPECT_EQ(length, 8);
@@ -140,7 +142,7 @@ TEST_F(StatsPanelTest, ExecuteHeadingBriefAndFull) {
     EXPECT_EQ(vt->Text(1, 19, 1), "┴");
     EXPECT_EQ(vt->Text(1, 0, 8), "C:\\WORK>");
     EXPECT_EQ(vt->Text(24, 50, 30), "↑ history  ◄─┘ ok  ESC cancel ");
-    memory = 524289;
+    gFreeMemory = 524289;
     gSettings.briefExecuteHeadings = false;
     length = DrawExecuteHeading("C:\\WORK");
     EXPECT_EQ(vt->Text(1, 33, 8), "    512K");

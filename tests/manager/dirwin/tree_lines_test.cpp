@@ -124,7 +124,7 @@ TEST_F(TreeLinesTest, SizeAnnotationModes) {
     EXPECT_EQ(LineText(3), "+│  └──OLD");  // nothing read, nothing shown
     EXPECT_EQ(LineText(4), " └──EMPTY");   // no bytes
     // The annotation ends in the last column of the tree area.
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1], U')');
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1].ch, U')');
 
     gTreeWindow.treeSizeMode = 2;
     BuildTreeLines();

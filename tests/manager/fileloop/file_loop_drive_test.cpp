@@ -6,8 +6,8 @@
 
 #include "core/file_list.h"
 #include "core/logging.h"
-#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/filewin/display/file_window_fixture.h"
 #include "screen/command_bar.h"
 #include "support/temp_drive.h"
 
@@ -17,9 +17,6 @@ class FileLoopDriveTest : public FileWindowTest {
   protected:
     void SetUp() override {
         FileWindowTest::SetUp();
-        ResetCommandBar();
-        ResetFileLoop();
-        ResetLogging();
         OpenKeyboard();
         InstallCommandBar();
         InstallFileListModel();

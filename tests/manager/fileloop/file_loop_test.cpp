@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/file_sort.h"
-#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/filewin/display/file_window_fixture.h"
 #include "manager/filewin/tagging.h"
 #include "screen/command_bar.h"
 
@@ -32,9 +32,6 @@ class FileLoopTest : public FileWindowTest {
   protected:
     void SetUp() override {
         FileWindowTest::SetUp();
-        ResetCommandBar();
-        ResetFileLoop();
-        ResetSort();
         OpenKeyboard();
         InstallCommandBar();
         gFileLoop.hooks.redrawTree = CountTreeRedraw;

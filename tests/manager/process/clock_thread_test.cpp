@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "manager/process/clock_thread.h"
+#include "support/file_manager_test.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ void CountSpinner() {
 }
 
 // The thread on manual ticks: each tick is time passing for it, and returns once it has drawn.
-class ClockThreadTest : public ::testing::Test {
+class ClockThreadTest : public FileManagerTest {
   protected:
     void SetUp() override {
+        FileManagerTest::SetUp();
         gClockDraws = 0;
         gSpinnerDraws = 0;
         SetClockManualTicks(true);
@@ -29,6 +31,7 @@ class ClockThreadTest : public ::testing::Test {
         ClockThreadControl(kClockThreadStop);
         SetClockHooks({});
         SetClockManualTicks(false);
+        FileManagerTest::TearDown();
     }
 };
 

@@ -3,17 +3,20 @@
 #include <cstdio>
 
 #include "manager/startup/command_line.h"
+#include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
 namespace {
 
-TEST(CommandLine, HelpRequests) {
+using CommandLine = FileManagerTest;
+
+TEST_F(CommandLine, HelpRequests) {
     for (const char* word : {"/?", "/h", "/H", "/help", "?", "?x"})
         EXPECT_TRUE(IsHelpRequest(word));
     for (const char* word : {"/2", "h", "", "C:\\?"}) EXPECT_FALSE(IsHelpRequest(word));
 }
 
-TEST(CommandLine, UsageTextIsEightExactLines) {
+TEST_F(CommandLine, UsageTextIsEightExactLines) {
     char buffer[2048] = {};
     std::FILE* f = fmemopen(buffer, sizeof buffer, "w");
     PrintUsage(f);
@@ -37,7 +40,7 @@ struct LineCase {
     std::string fileSpec;
 };
 
-TEST(CommandLine, WordsInOrder) {
+TEST_F(CommandLine, WordsInOrder) {
     const LineCase cases[] = {
         {{"C", "D"}, 2, 2, {"C", "D"}, "*.*"},
         {{"*.C", "*.h"}, 1, 1, {}, "*.C,*.H"},
@@ -61,8 +64,7 @@ TEST(CommandLine, WordsInOrder) {
     }
 }
 
-TEST(CommandLine, SwitchesAndTheirValues) {
-    ResetProcessGlobals();
+TEST_F(CommandLine, SwitchesAndTheirValues) {
     CommandLineFlags flags =
         ReadCommandLine({"/5", "/kv", "/deb", "/Evim -p", "/Vless", "/ZF", "/VP", "/3"});
     EXPECT_EQ(gProcess.screenLines, 34);
@@ -75,10 +77,9 @@ TEST(CommandLine, SwitchesAndTheirValues) {
     EXPECT_FALSE(flags.logMethodSwitch);
 }
 
-TEST(CommandLine, AbsoluteHostPathsAreStartPaths) {
+TEST_F(CommandLine, AbsoluteHostPathsAreStartPaths) {
     TempDrives drives("CH");
     drives.MakeDir('H', "src/Project");
-    ResetProcessGlobals();
     gProcess.logMethod = 2;
     ReadCommandLine({drives.Host('H', "src/Project"), "/nonexistent/place"});
     ASSERT_EQ(gProcess.startPaths.size(), 1u);

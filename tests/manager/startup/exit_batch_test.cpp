@@ -2,13 +2,16 @@
 
 #include <cstdlib>
 
-#include "manager/startup/exit_batch.h"
 #include "manager/process/process_globals.h"
+#include "manager/startup/exit_batch.h"
+#include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
 namespace {
 
-TEST(ExitBatch, AltQCarriesTheDirectoryAndQDoesNot) {
+using ExitBatch = FileManagerTest;
+
+TEST_F(ExitBatch, AltQCarriesTheDirectoryAndQDoesNot) {
     std::string dir = "C:\\WORK\\SRC";
     EXPECT_EQ(
         ExitBatchText(&dir),
@@ -19,7 +22,7 @@ TEST(ExitBatch, AltQCarriesTheDirectoryAndQDoesNot) {
     EXPECT_EQ(ExitBatchText(nullptr), "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
 }
 
-TEST(ExitBatch, WrittenWhereFoundElseInTheProgramDirectory) {
+TEST_F(ExitBatch, WrittenWhereFoundElseInTheProgramDirectory) {
     TempDrives drives("C");
     drives.MakeDir('C', "WORK/SRC");
     std::string home = drives.Root() + "/home";
@@ -28,7 +31,6 @@ TEST(ExitBatch, WrittenWhereFoundElseInTheProgramDirectory) {
     setenv("VPK_LASTDIR_FILE", lastDir.c_str(), 1);
     std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", "/nonexistent", 1);
-    ResetProcessGlobals();
     gProcess.programDir = home + "/";
     std::string dir = "C:\\WORK\\SRC";
     WriteExitBatch(&dir);

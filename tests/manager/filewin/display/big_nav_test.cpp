@@ -237,6 +237,7 @@ void RecordFault(int position, int count) {
 }
 
 TEST_F(BigNavTest, CursorAtOrBeyondTheEnd) {
+    gFaultPosition = gFaultCount = -1;
     gSettings.fileDisplay = 0;
     OpenNumbered(5);
     gFileWindow.hooks.cursorFault = RecordFault;

@@ -15,6 +15,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_window.h"
+#include "manager/startup/file_manager_state.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/keyboard.h"
@@ -47,15 +48,13 @@ inline std::string Utf8(const std::u32string& text) {
 
 class FileWindowTest : public ::testing::Test {
   protected:
-    void SetUp() override { StartScreen(25); }
+    void SetUp() override {
+        ResetFileManagerState();
+        StartScreen(25);
+    }
     void TearDown() override {
         TearDownDisks();
-        ResetModel();
-        ResetFileWindow();
-        ResetTreeWindow();
-        ResetColourScheme();
-        ResetSettings();
-        ResetFilespec();
+        ResetFileManagerState();
     }
 
     void TearDownDisks() {

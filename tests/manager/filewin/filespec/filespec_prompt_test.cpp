@@ -5,6 +5,7 @@
 #include "core/file_sort.h"
 #include "core/filespec.h"
 #include "manager/filewin/file_list_settings.h"
+#include "manager/startup/file_manager_state.h"
 #include "screen/date_text.h"
 #include "screen/editor/ui_test_fixture.h"
 #include "screen/key_codes.h"
@@ -14,15 +15,13 @@ namespace {
 class FilespecPromptTest : public UiTest {
   protected:
     void SetUp() override {
+        ResetFileManagerState();
         UiTest::SetUp();
-        ResetModel();
-        ResetFilespec();
         gSettings.dateFormat = 0;  // dd-mm-yy
     }
     void TearDown() override {
-        ResetFilespec();
-        ResetModel();
         UiTest::TearDown();
+        ResetFileManagerState();
     }
 
     std::string Row(int row, int column, int count) const { return vt->Text(row, column, count); }
