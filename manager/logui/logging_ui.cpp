@@ -3,11 +3,11 @@
 #include "manager/logui/logging_ui.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/logging.h"
 #include "core/tree.h"
+#include "platform/process.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -49,7 +49,7 @@ void QuitFromInterrupt() {
     ResetScreen();
     CloseScreen();
     CloseKeyboard();
-    std::exit(0);
+    FatalStop("", 0);
 }
 
 void ZeroStatistics() {
