@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "screen/format_number.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -143,13 +143,15 @@ void ReportLookupFault(const TreeLookupFault& fault) {
     const int h = static_cast<int>(gTree.highlightBarRow);
     const DiskInfo* disk = gTree.pdiCurrent;
     const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
+    ClockThreadControl(kClockThreadStop);
     ResetScreen();
     CloseScreen();
-    std::printf("\nException in module: %s - FindPathFromPos()\n", kModuleName);
-    std::printf("\nCalled From: %d - row [%d] Max [%d]\n", fault.callerLine, fault.line - h, count);
-    std::fflush(stdout);
-    ClockThreadControl(kClockThreadStop);
-    std::exit(kExitFatal);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "\nException in module: %s - FindPathFromPos()\n"
+                  "\nCalled From: %d - row [%d] Max [%d]\n",
+                  kModuleName, fault.callerLine, fault.line - h, count);
+    FatalStop(text, kExitFatal);
 }
 
 }  // namespace

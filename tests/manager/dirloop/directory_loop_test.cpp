@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -136,6 +137,29 @@ TEST_F(DirectoryLoopTest, ConfigurationProgramSavingReloadsTheSettings) {
                                 EXPECT_EQ(gSettings.screenLines, 50);
                             },
                             {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, MissingConfigurationProgramIsReported) {
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    setenv("PATH", "/nonexistent", 1);  // nowhere to find vpk_cfg
+    int code = Run(
+        {"C"}, {{nullptr, {kKeyAltF10}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(24).substr(0, 35), "Error: [02] File Not Found: vpk_cfg")
+                         << t.Dump();
+                     EXPECT_TRUE(Contains(t.RowText(24), "Esc")) << t.Dump();
+                     EXPECT_EQ(t.SuspendCount(), 0);  // nothing was started
+                 },
+                 {kKeyEnter}},
+                {[](VirtualTerminal& t) {
+                     // The bar row as it was, and the tree goes on.
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                     EXPECT_FALSE(Contains(t.RowText(24), "Error")) << t.Dump();
+                 },
+                 {'q'}}});
+    setenv("PATH", savedPath.c_str(), 1);
     EXPECT_EQ(code, 0);
 }
 
