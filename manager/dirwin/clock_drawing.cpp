@@ -2,7 +2,6 @@
 
 #include "core/model.h"
 #include "manager/dirwin/stats_panel.h"
-#include "manager/process/clock_thread.h"
 #include "screen/date_text.h"
 #include "screen/error_report.h"
 #include "screen/screen.h"
@@ -84,8 +83,4 @@ void DrawSpinner() {
     const char c = kSpinnerChars[gClockDrawing.spinnerPosition];
     WriteText(gScreen.barRow1, kSpinnerColumn, std::string(1, c), gColours.framesColour);
     gClockDrawing.spinnerPosition = (gClockDrawing.spinnerPosition + 1) % kSpinnerCount;
-}
-
-void InstallClockDrawing() {
-    SetClockHooks({DrawClock, DrawSpinner});
 }
