@@ -26,7 +26,7 @@ void ResetViewer() {
 }
 
 std::string ViewEntryPath(const FileEntry& entry) {
-    std::string path = entry.owner ? entry.owner->fullPath : std::string();
+    std::string path = entry.owner ? entry.owner->FullPath() : std::string();
     if (path.empty() || path.back() != '\\') path += '\\';
     return path + EntryName(entry);
 }
