@@ -13,6 +13,7 @@
 #include "manager/logui/logging_ui.h"
 #include "manager/process/clock_thread.h"
 #include "manager/startup/startup.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -63,6 +64,8 @@ void WireFileManager() {
     SetClockHooks({DrawClock, DrawSpinner});
     // The tree window (dirwin) shows the small file window of the file window.
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
+    // The file window's Autoview pane shows the highlighted entry through the viewer.
+    gFileWindow.hooks.showInAutoview = ShowInAutoview;
     // The file loop asks the directory window's prompts and has it redraw the tree.
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
@@ -111,14 +114,13 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.logPrompt),
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
+        VPK_HOOK(gFileWindow.hooks.showInAutoview),
         // The fault handling: the support line, the clock stopped, the process ended.
         VPK_HOOK_NOT_BUILT_YET(gFileLists.hooks.fatalStop),
         // The About box (Ctrl and Alt held together).
         VPK_HOOK_NOT_BUILT_YET(gKeyboard.showAboutBox),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
-        // The viewer in the Autoview pane.
-        VPK_HOOK_NOT_BUILT_YET(gFileWindow.hooks.showInAutoview),
         // The available memory of the eXecute heading.
         VPK_HOOK_NOT_BUILT_YET(gStatsPanel.freeMemory),
     };

@@ -85,25 +85,26 @@ int KeyForOtherFile(KeyCode key) {
     return kViewLeft;
 }
 
-// "ERROR [%d] - Cannot be opened!" in the window and a key; N and P still move on.
-int ShowCannotOpen(ViewSession& s, ErrorCode code) {
+// "ERROR [%d] - Cannot be opened!" in the window.
+void DrawCannotOpen(ViewSession& s, ErrorCode code) {
     char text[64];
     std::snprintf(text, sizeof text, "ERROR [%u] - Cannot be opened!", code);
     const int width = s.layout.width;
-    {
-        ScreenOutputLock lock;
-        ClearBox(s.port.top, s.port.left, s.port.top + s.port.rows - 1, s.port.left + width - 1,
-                 s.port.textColour);
-        if (!s.autoview) {
-            ClearBox(0, 0, 0, kScreenColumns - 1, gColours.framesColour);
-            WriteText(0, 0, "FILE: ", gColours.framesColour);
-            WriteTextUtf8(0, 6, s.shownPath, gColours.hotColour);
-        }
-        const int column =
-            s.port.left + std::max(0, (width - static_cast<int>(std::strlen(text))) / 2);
-        WriteText(kErrorRow, column, text, s.port.textColour);
+    ScreenOutputLock lock;
+    ClearBox(s.port.top, s.port.left, s.port.top + s.port.rows - 1, s.port.left + width - 1,
+             s.port.textColour);
+    if (!s.autoview) {
+        ClearBox(0, 0, 0, kScreenColumns - 1, gColours.framesColour);
+        WriteText(0, 0, "FILE: ", gColours.framesColour);
+        WriteTextUtf8(0, 6, s.shownPath, gColours.hotColour);
     }
-    Beep();
+    const int column = s.port.left + std::max(0, (width - static_cast<int>(std::strlen(text))) / 2);
+    WriteText(kErrorRow, column, text, s.port.textColour);
+}
+
+// The message and a key; N and P still move on.
+int ShowCannotOpen(ViewSession& s, ErrorCode code) {
+    DrawCannotOpen(s, code);
     if (s.autoview) {
         KeyCode key = 0;
         while (key == 0) key = ReadCommandKey();
@@ -355,7 +356,13 @@ bool ReadAutoviewKey(const ViewSession& s, KeyCode& key, const ViewKeyBinding*& 
     return binding != nullptr;
 }
 
-int RunViewer(ViewSession& s, const FileEntry* entry) {
+// The session's file, path and window: the layout's settings from the run, the file read or
+// mapped, the first presentation and the first page. 0 or the code of opening it.
+ErrorCode OpenSession(ViewSession& s, const FileEntry* entry) {
+    s.shownPath = FitPathText(s.path, kShownPathWidth);
+    SetUpGeometry(s);
+    s.layout.wrap = gViewer.wrap;
+    s.layout.tabWidth = gViewer.wrap ? 1 : RememberedFlag(kTabsRemembered) ? 4 : 8;
     FileStatus status;
     ErrorCode rc = QueryPathInfo(s.path, status);
     if (rc == kNoError) {
@@ -363,8 +370,7 @@ int RunViewer(ViewSession& s, const FileEntry* entry) {
         rc = s.content.Open(s.path, status.size);
         SetBusy(false);
     }
-    if (rc != kNoError) return ShowCannotOpen(s, rc);
-
+    if (rc != kNoError) return rc;
     s.layout.presentation = FirstPresentation(s, entry);
     s.previous = s.layout.presentation;
     gViewer.mask = s.layout.presentation == Presentation::kDump;
@@ -372,6 +378,11 @@ int RunViewer(ViewSession& s, const FileEntry* entry) {
     s.layout.offsetDigits = OffsetDigitsFor(s.content.Size());
     s.position = std::min(s.request.startOffset, s.content.Size());
     SnapPosition(s);
+    return kNoError;
+}
+
+int RunViewer(ViewSession& s, const FileEntry* entry) {
+    if (ErrorCode rc = OpenSession(s, entry)) return ShowCannotOpen(s, rc);
     DrawViewBar(s);
 
     if (s.request.sequence && s.request.continueSearch && !gViewer.searchText.empty()) {
@@ -416,10 +427,6 @@ int ViewFile(const ViewRequest& request) {
     } else {
         s.path = request.path;
     }
-    s.shownPath = FitPathText(s.path, kShownPathWidth);
-    SetUpGeometry(s);
-    s.layout.wrap = gViewer.wrap;
-    s.layout.tabWidth = gViewer.wrap ? 1 : RememberedFlag(kTabsRemembered) ? 4 : 8;
 
     const BarContext context = gKeyboard.barContext;
     SavedScreen saved;
@@ -438,4 +445,16 @@ int ViewFile(const ViewRequest& request) {
     }
     gKeyboard.barContext = context;
     return result;
+}
+
+void ShowInAutoview(const FileEntry* entry) {
+    if (!entry) return;
+    ViewSession s;
+    s.autoview = true;
+    s.path = ViewEntryPath(*entry);
+    if (ErrorCode rc = OpenSession(s, entry)) {
+        DrawCannotOpen(s, rc);
+        return;
+    }
+    DrawViewScreen(s);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model.h"
 #include "screen/key_codes.h"
 
 // What ViewFile shows and how it was called.
@@ -41,6 +42,9 @@ bool ViewListEntry(int index);
 // The autoview pane: the list entry shown until a key the viewer does not take (a key typed
 // without Shift, or one it has no command for), which is returned for the file window.
 KeyCode ViewInAutoview(int index);
+// The autoview pane showing an entry's first page, without waiting for a key (after every move
+// of the file window's cursor).
+void ShowInAutoview(const FileEntry* entry);
 
 // Kept from one file to the next for the whole run.
 struct ViewerState {
