@@ -16,6 +16,7 @@
 #include "screen/error_report.h"
 #include "screen/history.h"
 #include "screen/keyboard.h"
+#include "screen/prompt.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
 
@@ -94,9 +95,15 @@ void DrawCannotOpen(ViewSession& s, ErrorCode code) {
     ClearBox(s.port.top, s.port.left, s.port.top + s.port.rows - 1, s.port.left + width - 1,
              s.port.textColour);
     if (!s.autoview) {
+        // The whole screen is the viewer's: the file's row, blank rules, and in sequence mode
+        // the bar whose N and P still move on.
         ClearBox(0, 0, 0, kScreenColumns - 1, gColours.framesColour);
         WriteText(0, 0, "FILE: ", gColours.framesColour);
         WriteTextUtf8(0, 6, s.shownPath, gColours.hotColour);
+        ClearBox(s.frameRow, 0, s.frameRow, kScreenColumns - 1, gColours.framesColour);
+        ClearBox(s.positionRow, 0, s.positionRow, kScreenColumns - 1, gColours.framesColour);
+        ClearCommandArea();
+        if (s.request.sequence) DrawViewBar(s);
     }
     const int column = s.port.left + std::max(0, (width - static_cast<int>(std::strlen(text))) / 2);
     WriteText(kErrorRow, column, text, s.port.textColour);
@@ -133,6 +140,10 @@ void SwitchTo(ViewSession& s, Presentation p) {
     if (s.layout.presentation == p) return;
     s.previous = s.layout.presentation;
     s.layout.presentation = p;
+    // Dump and Hex rows move sideways only in the autoview pane, and only so far.
+    if (p != Presentation::kAscii)
+        s.layout.horizontalOffset =
+            s.autoview ? std::min(s.layout.horizontalOffset, kMaxDumpOffset) : 0;
     SnapPosition(s);
     DrawViewBar(s);
 }

@@ -143,7 +143,11 @@ TEST_F(ViewerTest, TabWidthsAreRememberedAndTheRulerFollowsTheColumns) {
                EXPECT_EQ(t.Text(3, 0, 10), "0123456789");
                EXPECT_EQ(t.Text(1, 9, 1), "2");  // column 20 of the text
            },
-           {kKeyCtrlR, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft}},
+           {'d'}},
+          {[&](VirtualTerminal& t) {
+               EXPECT_EQ(t.Text(2, 0, 14), "00000000  a" + Glyph(0x09) + "b" + Glyph(0x0A));
+           },
+           {'d', kKeyCtrlR, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft, kKeyLeft}},
           {[&](VirtualTerminal& t) {
                EXPECT_EQ(t.RowText(1), Repeat(kRule, 80));
                EXPECT_EQ(Row(t, 2), "a       b");
