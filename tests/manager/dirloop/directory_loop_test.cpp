@@ -302,6 +302,37 @@ TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, TabInTheTreeSpecPromptCompletesFromTheTree) {
+    // The root's directories are known: docs and WORK, in name order.
+    int code = Run(
+        {"C"},
+        {{nullptr, Typed("\\c:\\", {kKeyTab})},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(22, 10, 10), "C:\\docs   ") << t.Dump();
+              EXPECT_EQ(t.CursorCol(), 10 + 7);
+          },
+          {kKeyTab}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(22, 10, 10), "C:\\WORK   ") << t.Dump();
+              t.ResetCounters();
+          },
+          Typed("\\s", {kKeyTab, kKeyEnter})},
+         {[](VirtualTerminal& t) {
+              // Below WORK the tree knew nothing yet: a beep. Enter logged
+              // WORK on the way to the typed path, which it does not hold.
+              EXPECT_EQ(t.BeepCount(), 1);
+              EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\") << t.Dump();
+          },
+          Typed("\\c:\\work\\s", {kKeyTab})},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(22, 10, 11), "C:\\WORK\\SRC") << t.Dump(); },
+          {kKeyEnter}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+          },
+          {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
     int code = Run({"C"}, {{nullptr, Typed(";D:\\DATA", {kKeyEnter})},
                            {[](VirtualTerminal& t) {
