@@ -162,6 +162,56 @@ TEST_F(DirectoryLoopTest, MissingConfigurationProgramIsReported) {
     EXPECT_EQ(code, 0);
 }
 
+// Each pane's file specification stays with its pane when the split ends, from either pane,
+// with the selection inverted or not: the label, the counts and the lists agree.
+TEST_F(DirectoryLoopTest, UnsplitKeepsEachPanesFilespecWithIt) {
+    drives.MakeFile('C', "a.gz", "1");
+    drives.MakeFile('C', "b.gz", "22");
+    drives.MakeFile('C', "c.txt", "333");
+    struct Case {
+        int fromPane;
+        bool invert;
+        const char* label;
+        uint32_t matching;  // of the root's three files
+    };
+    const Case cases[] = {
+        {0, false, "*.gz", 2},
+        {1, false, "*.*", 3},
+        {0, true, "*.gz", 1},
+        {1, true, "*.*", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("from pane ") + std::to_string(c.fromPane) +
+                     (c.invert ? ", inverted" : ""));
+        ResetFileManagerState();
+        vt = &InstallVirtualTerminal(25);
+        std::vector<SessionStep> steps = {
+            {nullptr, {kKeyF8}},
+            {nullptr, Typed("f*.gz", {kKeyEnter})},
+            {nullptr, {kKeyTab}},
+            {nullptr, Typed("f*.*", {kKeyEnter})},
+        };
+        if (c.invert) steps.push_back({nullptr, {'i', 'F'}});
+        if (c.fromPane == 0) steps.push_back({nullptr, {kKeyTab}});
+        steps.push_back({nullptr, {kKeyF8}});
+        steps.push_back({[&c](VirtualTerminal& t) {
+                             EXPECT_FALSE(gPanes.split);
+                             EXPECT_EQ(gPanes.pane[0].fileSpec, c.label);
+                             const std::string label = c.label;
+                             EXPECT_EQ(t.Text(2, 65, int(label.size()) + 1), label + " ")
+                                 << t.Dump();
+                             EXPECT_EQ(gTree.pdiCurrent->match[0].count, c.matching);
+                             EXPECT_EQ(gTree.pdiCurrent->root->match[0].count, c.matching);
+                             uint32_t listed = 0;
+                             for (const FileEntry& e : gTree.pdiCurrent->root->files)
+                                 listed += e.Matches(0);
+                             EXPECT_EQ(listed, c.matching);
+                         },
+                         {'q'}});
+        EXPECT_EQ(Run({"C"}, steps), 0);
+    }
+}
+
 TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
     int code = Run({"C:\\WORK"},
                    {{[](VirtualTerminal& t) {
