@@ -212,6 +212,27 @@ TEST_F(DirectoryLoopTest, UnsplitKeepsEachPanesFilespecWithIt) {
     }
 }
 
+// While the window is too small for the grid, keys never move the tree unseen; only the quit
+// keys count.
+TEST_F(DirectoryLoopTest, KeysAtTheTooSmallMessageAreDropped) {
+    int code = Run({"C"}, {{[](VirtualTerminal& t) {
+                                t.PushResize(20, 80);
+                                t.PushKeyCodes({kKeyDown, kKeyDown, 'x', kKeyEnter});
+                                t.PushResize(25, 80);
+                            },
+                            {}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_FALSE(t.TooSmall());
+                                EXPECT_EQ(gTree.psiCurrent, gTree.pdiCurrent->root) << t.Dump();
+                                t.PushResize(24, 100);
+                                t.PushKeyCodes({kKeyDown, kKeyAltQ});
+                            },
+                            {}}});
+    EXPECT_EQ(code, 0);
+    // Alt+Q from the root: the Down typed at the message was dropped as well.
+    EXPECT_TRUE(Contains(Batch(), "C:\r\nCD \\\r\n")) << Batch();
+}
+
 TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
     int code = Run({"C:\\WORK"},
                    {{[](VirtualTerminal& t) {
