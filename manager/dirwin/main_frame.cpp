@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
@@ -181,7 +182,7 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
             RecolourCells(cells.row, cells.column, gColours.hotColour, cells.count);
         }
         const bool logoMethod =
-            gProcess.logMethod == kLogMethodTreeOnly || gProcess.logMethod == kLogMethodFullDisk;
+            gLogSettings.logMethod == kLogTreeOnly || gLogSettings.logMethod == kLogFullDisk;
         if (withLogo && logoMethod) DrawLogo();
     }
     SetTextAttr(gColours.hotColour);
