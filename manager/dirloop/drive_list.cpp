@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "screen/box_chars.h"
 #include "screen/history_pick.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard.h"
@@ -27,12 +28,12 @@ std::optional<std::string> PickFromList(const std::vector<std::string>& lines, i
     const int left = std::min(leftColumn, kScreenColumns - 2 - width);
     SavedScreen saved = SaveScreen();
     // The frame.
-    std::string horizontal(static_cast<size_t>(width), '\xC4');
-    WriteText(top, left, "\xDA" + horizontal + "\xBF", kPickFrameAttr);
-    WriteText(top + rows + 1, left, "\xC0" + horizontal + "\xD9", kPickFrameAttr);
+    WriteText(top, left, BoxLine(kBoxTopLeft, width, kBoxTopRight), kPickFrameAttr);
+    WriteText(top + rows + 1, left, BoxLine(kBoxBottomLeft, width, kBoxBottomRight),
+              kPickFrameAttr);
     for (int r = 1; r <= rows; ++r) {
-        WriteText(top + r, left, "\xB3", kPickFrameAttr);
-        WriteText(top + r, left + width + 1, "\xB3", kPickFrameAttr);
+        WriteText(top + r, left, Cp437Run(kBoxVertical), kPickFrameAttr);
+        WriteText(top + r, left + width + 1, Cp437Run(kBoxVertical), kPickFrameAttr);
     }
     int first = 0;     // the line shown on the bottom row
     int selected = 0;  // a row from the bottom
