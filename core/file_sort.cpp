@@ -52,12 +52,12 @@ int Order(T a, T b) {
 
 int ComparePaths(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    return CompareNamesNoCase(x->owner->fullPath, y->owner->fullPath);
+    return CompareNamesNoCase(x->owner->FullPath(), y->owner->FullPath());
 }
 
 int ComparePathsNoDrive(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    std::string_view a = x->owner->fullPath, b = y->owner->fullPath;
+    const std::string a = x->owner->FullPath(), b = y->owner->FullPath();
     return CompareNamesNoCase(a.substr(std::min<size_t>(3, a.size())),
                               b.substr(std::min<size_t>(3, b.size())));
 }
@@ -66,21 +66,24 @@ int CompareDateTime(const FileEntry* x, const FileEntry* y) {
     return Order(DateTimeOrderKey(x->date, x->time), DateTimeOrderKey(y->date, y->time));
 }
 
-// The whole comparison of one criterion under the direction and path settings.
-int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
-    if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return 0;
-    const FileEntry* x = a;
-    const FileEntry* y = b;
-    if (gSort.descending && criterion != kSortCriterionUnsorted) {
-        std::swap(x, y);
-    }
+// A record with its name taken apart, for comparisons that see it many times.
+struct SortItem {
+    FileEntry* entry;
+    RecordNameParts parts;
+};
+
+// The whole comparison of one criterion under the path setting, ascending.
+int CompareItems(int criterion, const SortItem& a, const SortItem& b) {
+    const FileEntry* x = a.entry;
+    const FileEntry* y = b.entry;
     int c = 0;
     if (criterion == kSortCriterionUnsorted) {
         c = ComparePaths(x, y);
         return c ? c : Order(x->readIndex, y->readIndex);
     }
     if (gSort.sortPath && (c = ComparePaths(x, y))) return c;
-    RecordNameParts px = EntryNameParts(*x), py = EntryNameParts(*y);
+    const RecordNameParts& px = a.parts;
+    const RecordNameParts& py = b.parts;
     switch (criterion) {
         case kSortCriterionName:
             if ((c = CompareFolded(px.base, py.base))) return c;
@@ -107,6 +110,19 @@ int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
     if ((c = CompareFolded(px.ext, py.ext))) return c;
     if ((c = CompareDateTime(x, y))) return c;
     return ComparePaths(x, y);
+}
+
+// The same under the direction setting too (X and Y swapped when descending, except for
+// Unsorted).
+int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
+    if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return 0;
+    if (gSort.descending && criterion != kSortCriterionUnsorted) std::swap(a, b);
+    SortItem x{const_cast<FileEntry*>(a), {}}, y{const_cast<FileEntry*>(b), {}};
+    if (criterion != kSortCriterionUnsorted) {
+        x.parts = EntryNameParts(*a);
+        y.parts = EntryNameParts(*b);
+    }
+    return CompareItems(criterion, x, y);
 }
 
 // Ranks of the directories in path order (equal paths share a rank), found through a small
@@ -138,7 +154,8 @@ class DirectoryRanks {
         byPath.reserve(used_);
         for (const Slot& slot : table_) {
             if (!slot.dir) continue;
-            std::string_view p = slot.dir->fullPath;
+            const std::string whole = slot.dir->FullPath();
+            std::string_view p = whole;
             p = p.substr(std::min(skip, p.size()));
             std::string folded(p.size(), '\0');
             for (size_t i = 0; i < p.size(); ++i) folded[i] = static_cast<char>(Fold(p[i]));
@@ -444,13 +461,58 @@ void SortFileList(size_t count, bool force) {
     SortEntryReferences(entries.data(), std::min(count, entries.size()), force);
 }
 
+namespace {
+
+// Directories up to this many records are sorted by comparing the records themselves.
+constexpr size_t kSmallDirectory = 48;
+
+// The order the keys give (ascending, the whole list reversed when descending), by insertion:
+// few records, no allocation once the scratch arrays have grown. Runs on stat threads too.
+void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
+    thread_local std::vector<SortItem> items;
+    thread_local std::vector<FileEntry> scratch;
+    const int criterion = gSort.sortBy;
+    if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return;
+    items.clear();
+    for (size_t i = 0; i < live; ++i) {
+        SortItem item{&files[i], {}};
+        if (criterion != kSortCriterionUnsorted) item.parts = EntryNameParts(files[i]);
+        items.push_back(item);
+    }
+    bool moved = false;
+    for (size_t i = 1; i < live; ++i) {
+        if (CompareItems(criterion, items[i - 1], items[i]) <= 0) continue;
+        SortItem item = items[i];
+        size_t j = i;
+        for (; j > 0 && CompareItems(criterion, items[j - 1], item) > 0; --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+        moved = true;
+    }
+    const bool reversed = Reversed();
+    if (!moved && !reversed) return;
+    if (reversed) std::reverse(items.begin(), items.end());
+    scratch.clear();
+    for (const SortItem& item : items) scratch.push_back(*item.entry);
+    std::copy(scratch.begin(), scratch.end(), files.begin());
+}
+
+}  // namespace
+
 void SortDirFiles(SubdirInfo* dir) {
     std::vector<FileEntry>& files = dir->files;
-    auto liveEnd = std::stable_partition(files.begin(), files.end(),
-                                         [](const FileEntry& e) { return !e.IsDeleted(); });
+    auto deleted = [](const FileEntry& e) { return e.IsDeleted(); };
+    auto liveEnd = std::find_if(files.begin(), files.end(), deleted) == files.end()
+                       ? files.end()
+                       : std::stable_partition(files.begin(), files.end(),
+                                               [](const FileEntry& e) { return !e.IsDeleted(); });
     size_t live = static_cast<size_t>(liveEnd - files.begin());
     dir->fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
+    if (live <= kSmallDirectory) {
+        SortSmallDirectory(files, live);
+        return;
+    }
     SortKeys keys(live);
     for (size_t i = 0; i < live; ++i) keys.Add(&files[i], {});  // one directory, one rank
     std::vector<FileEntry> sorted(files.size());

@@ -66,6 +66,10 @@ void RenameSubtreePaths(SubdirInfo* node, std::string_view oldPrefix, std::strin
 // re-threaded and the drive's tree line count lowered.
 void RemoveDirectoryNode(SubdirInfo* dir);
 
+// Whether a node's full path is `path` (compared without case with ignoreCase), without
+// making the path.
+bool NodePathIs(const SubdirInfo* node, std::string_view path, bool ignoreCase);
+
 // The node after `node` in tree order.
 inline SubdirInfo* NextInTreeOrder(const SubdirInfo* node) {
     return node->firstChild ? node->firstChild : node->next;

@@ -32,7 +32,7 @@ KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow)
     if (fromHistory) {
         text = NewestHistory(kHistoryTreeSpec).value_or("");
     } else if (fromFileWindow && gTree.psiCurrent) {
-        text = gTree.psiCurrent->fullPath;
+        text = gTree.psiCurrent->FullPath();
     }
     text.resize(kFieldWidth, ' ');
     int key = EditLine(gScreen.barRow1, kFieldColumn, text, 'x', kHistoryTreeSpec, kResultTrimmed);

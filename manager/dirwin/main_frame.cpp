@@ -53,26 +53,6 @@ std::string ViewName(ViewMode mode) {
     }
 }
 
-size_t Utf8Length(std::string_view text) {
-    size_t count = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        DecodeUtf8(text, pos);
-        ++count;
-    }
-    return count;
-}
-
-// The name cut or padded to `width` characters.
-std::string FitName(std::string_view name, int width) {
-    std::string out;
-    int count = 0;
-    for (size_t pos = 0; pos < name.size() && count < width; ++count) {
-        AppendUtf8(out, DecodeUtf8(name, pos));
-    }
-    out.append(width - count, ' ');
-    return out;
-}
-
 void SetSplitFlag(bool split) {
     ScreenOutputLock lock;  // the clock reads the flag under the same lock
     gPanes.split = split;
@@ -85,7 +65,7 @@ void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir
     const int depth = TreeDrawableDepth();
     const int nameStart =
         dir->IsRoot() ? 1 : 1 + 3 * static_cast<int>(std::min<uint32_t>(dir->level, depth));
-    const int at = nameStart + static_cast<int>(Utf8Length(dir->name()));
+    const int at = nameStart + TextWidth(dir->name());
     if (at >= TreeTextWidth()) return;
     WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437Run(kMarkOtherPane),
               gColours.hotColour);
@@ -94,7 +74,7 @@ void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir
 SubdirInfo* FindNodeByPath(DiskInfo* disk, const std::string& path) {
     if (!disk || !disk->root) return nullptr;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        if (n->fullPath == path) return n;
+        if (NodePathIs(n, path, false)) return n;
     }
     return nullptr;
 }
@@ -104,7 +84,7 @@ void RememberPosition(int pane, const TreePosition& pos) {
     if (!disk) return;
     disk->treeTop[pane] = static_cast<uint32_t>(pos.top);
     disk->treeRow[pane] = static_cast<uint32_t>(pos.row);
-    if (gTree.psiCurrent) disk->savedPath[pane] = gTree.psiCurrent->fullPath;
+    if (gTree.psiCurrent) disk->savedPath[pane] = gTree.psiCurrent->FullPath();
 }
 
 void ShowTreeOfCurrentPane(TreePosition& pos) {
@@ -144,6 +124,11 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
         DrawPaneTitle(1);
     }
     WriteText(bottom, 0, BoxLine(kBoxBottomLeft, kScreenColumns - 2, kBoxBottomRight), frames);
+    // The panes' bottom corners meet in the middle, under trees and file windows alike.
+    if (split) {
+        WriteText(bottom, kMiddleColumn, Cp437Run(kBoxBottomRight) + Cp437Run(kBoxBottomLeft),
+                  frames);
+    }
     DrawStatsPanel();
     if (withDivider) {
         const int divider = layout.dividerRow();
@@ -151,8 +136,6 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
             const std::string piece = BoxLine(kBoxTeeRight, kPaneTitleWidth, kBoxTeeLeft);
             WriteText(divider, 0, piece, frames);
             WriteText(divider, kSplitPaneColumn, piece, frames);
-            WriteText(bottom, kMiddleColumn, Cp437Run(kBoxBottomRight) + Cp437Run(kBoxBottomLeft),
-                      frames);
         } else {
             WriteText(divider, 0, BoxLine(kBoxTeeRight, kTreeTextWidth, kBoxTeeLeft), frames);
         }
@@ -183,16 +166,16 @@ void DrawPaneTitle(int pane) {
     }
     const std::string spec = ps.fileSpecDisplay;
     std::string title = head + spec + ">";
-    const int length = static_cast<int>(Utf8Length(title));
+    const int length = TextWidth(title);
     ScreenOutputLock lock;
     if (length < kPaneTitleWidth) {
         WriteText(1, column + length, Cp437Run(kBoxHorizontal, kPaneTitleWidth - length), frames);
     }
-    WriteTextUtf8(1, column, FitName(title, std::min(length, kPaneTitleWidth)), frames);
+    WriteTextUtf8(1, column, FitText(title, std::min(length, kPaneTitleWidth)), frames);
     if (pane == gPanes.current) {
         const int specColumn = column + static_cast<int>(head.size());
         const int specCells = std::min<int>(
-            Utf8Length(spec), std::max(0, kPaneTitleWidth - static_cast<int>(head.size())));
+            TextWidth(spec), std::max(0, kPaneTitleWidth - static_cast<int>(head.size())));
         if (specCells > 0) RecolourCells(1, specColumn, gColours.hotColour, specCells);
     }
 }
@@ -237,7 +220,7 @@ void ShowCurrentDirectory() {
     const bool split = gPanes.split;
     const uint8_t hot = gColours.hotColour;
     if (!split) {
-        WriteTextUtf8(kNameFieldRow, kNameFieldColumn, FitName(dir->name(), kNameFieldWidth), hot);
+        WriteTextUtf8(kNameFieldRow, kNameFieldColumn, FitText(dir->name(), kNameFieldWidth), hot);
     }
     ShowPathLine();
     if (dir->filesRead) {
@@ -270,7 +253,7 @@ void SplitScreenOn(TreePosition& pos) {
     PaneState& first = gPanes.pane[0];
     PaneState& second = gPanes.pane[1];
     first.disk = second.disk = disk;
-    first.path = second.path = dir->fullPath;
+    first.path = second.path = dir->FullPath();
     second.fileSpec = first.fileSpec;
     second.fileSpecDisplay = first.fileSpecDisplay;
     second.treeTop = first.treeTop = pos.top;
@@ -296,7 +279,7 @@ bool SwitchPanes(TreePosition& pos) {
     PaneState& left = gPanes.pane[from];
     DiskInfo* disk = gTree.pdiCurrent;
     left.disk = disk;
-    left.path = gTree.psiCurrent ? gTree.psiCurrent->fullPath : std::string();
+    left.path = gTree.psiCurrent ? gTree.psiCurrent->FullPath() : std::string();
     left.treeTop = pos.top;
     left.colour = gColours.hotColour;
     left.treeLineCount = disk ? static_cast<int32_t>(disk->treeLineCount) : 0;

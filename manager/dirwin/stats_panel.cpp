@@ -69,18 +69,6 @@ std::vector<std::string> PanelRows() {
     };
 }
 
-std::u32string DecodeAll(std::string_view utf8) {
-    std::u32string out;
-    for (size_t pos = 0; pos < utf8.size();) out += DecodeUtf8(utf8, pos);
-    return out;
-}
-
-std::string EncodeAll(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) AppendUtf8(out, c);
-    return out;
-}
-
 void SetSplit(bool split) {
     ScreenOutputLock lock;
     gPanes.split = split;
@@ -155,16 +143,14 @@ const char* MonthName(int month) {
 }  // namespace
 
 std::string FitPathText(std::string_view utf8, int width) {
-    std::u32string text = DecodeAll(utf8);
-    while (!text.empty() && text.back() == U' ') text.pop_back();
-    const int length = static_cast<int>(text.size());
-    if (length > width && width > kShortenTail) {
-        text = text.substr(0, kShortenHead) + U"..." + text.substr(length - (width - kShortenTail));
-    } else if (length > width) {
-        text.resize(width);
+    const std::string_view text = utf8.substr(0, utf8.find_last_not_of(' ') + 1);
+    if (TextWidth(text) > width && width > kShortenTail) {
+        // The first columns, "..." and the end, by columns.
+        const std::string shortened =
+            FitText(text, kShortenHead) + "..." + std::string(TextTail(text, width - kShortenTail));
+        return FitText(shortened, width);
     }
-    text.resize(std::max<int>(width, 0), U' ');
-    return EncodeAll(text);
+    return FitText(text, std::max(width, 0));
 }
 
 void ShowPathLine() {
@@ -173,7 +159,7 @@ void ShowPathLine() {
     const bool split = gPanes.split;
     const int width = split ? kSplitPathFieldWidth : kPathFieldWidth;
     const int column = (split && gPanes.current == 1) ? kSplitPaneColumn + 1 : 1;
-    WriteTextUtf8(0, column, FitPathText(dir->fullPath, width), gColours.framesColour);
+    WriteTextUtf8(0, column, FitPathText(dir->FullPath(), width), gColours.framesColour);
 }
 
 void DrawStatsPanel() {
@@ -293,9 +279,9 @@ void ShowFullStatistics() {
         RecolourCells(3, 41, normal, 15);
 
         if (disk) {
-            char drive[32];
-            std::snprintf(drive, sizeof drive, "%c:%-12s", disk->driveLetter,
-                          disk->volumeLabel.c_str());
+            const std::string drive =
+                std::string(1, disk->driveLetter) + ":" +
+                FitText(disk->volumeLabel, std::clamp(TextWidth(disk->volumeLabel), 12, 16));
             WriteTextUtf8(5, 15, drive, normal);
             WriteTextUtf8(5, 33, disk->fileSystemName, normal);
             WriteText(7, 17, FormatNumber(disk->totalBytes, kPicture12), normal);
@@ -384,7 +370,5 @@ int DrawExecuteHeading(std::string_view directory) {
     WriteText(gScreen.barRow3, 50,
               std::string("\x18 history  ") + kEnterPicture + " ok  ESC cancel",
               gColours.hotColour);
-    size_t length = 0;
-    for (size_t pos = 0; pos < prompt.size(); ++length) DecodeUtf8(prompt, pos);
-    return static_cast<int>(length);
+    return TextWidth(prompt);
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "screen/box_chars.h"
 #include "screen/format_number.h"
 #include "screen/keyboard.h"
@@ -140,13 +140,15 @@ void ReportLookupFault(const TreeLookupFault& fault) {
     const int h = static_cast<int>(gTree.highlightBarRow);
     const DiskInfo* disk = gTree.pdiCurrent;
     const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
+    ClockThreadControl(kClockThreadStop);
     ResetScreen();
     CloseScreen();
-    std::printf("\nException in module: %s - FindPathFromPos()\n", kModuleName);
-    std::printf("\nCalled From: %d - row [%d] Max [%d]\n", fault.callerLine, fault.line - h, count);
-    std::fflush(stdout);
-    ClockThreadControl(kClockThreadStop);
-    std::exit(kExitFatal);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "\nException in module: %s - FindPathFromPos()\n"
+                  "\nCalled From: %d - row [%d] Max [%d]\n",
+                  kModuleName, fault.callerLine, fault.line - h, count);
+    FatalStop(text, kExitFatal);
 }
 
 }  // namespace
@@ -271,6 +273,7 @@ void DrawTreeLines(int top) {
 }
 
 void DrawPaneTreeLines(int pane, int top) {
+    if (gTreeWindow.drawingSuspended) return;
     const std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
     const int width = TreeTextWidth();
     const int depth = TreeDrawableDepth();
@@ -295,7 +298,20 @@ void DrawPaneTreeLines(int pane, int top) {
     }
 }
 
+int TreeNameStart(const SubdirInfo* node) {
+    const int depth = TreeDrawableDepth();
+    const bool deep = node->level > static_cast<uint32_t>(depth);
+    return NameStart(node, depth) - (deep ? kPieceWidth : 0);
+}
+
+int TreeNameCells(const SubdirInfo* node) {
+    const bool deep = node->level > static_cast<uint32_t>(TreeDrawableDepth());
+    return std::min<int>(node->nameWidth + (deep ? kPieceWidth : 0),
+                         TreeTextWidth() - TreeNameStart(node));
+}
+
 void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
+    if (gTreeWindow.drawingSuspended) return;
     if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
     const int depth = TreeDrawableDepth();
     const bool deep = node->level > static_cast<uint32_t>(depth);

@@ -161,6 +161,10 @@ size_t RebuildFileList(bool sortForced) {
 void DrawLargeWindowFrame() {
     if (CurrentPane().smallWindow) return;
     DrawMainFrame(false, false);
+    // The frame starts from a clear row 0; lists of one directory keep its path line there
+    // (the others write the highlighted entry's directory).
+    const ViewMode view = CurrentPane().viewMode;
+    if (view == ViewMode::kDirectory || view == ViewMode::kArchive) ShowPathLine();
     if (gPanes.split) {
         const int other = 1 - gPanes.current;
         if (gPanes.pane[other].fileWindowOpen) DrawFilePane(other);

@@ -83,11 +83,11 @@ void OpenFileWindow(int& r, int& c);
 
 // ---- Cells -----------------------------------------------------------------------------
 
-// The text of an entry's cell (cellWidth characters) for a format: tag mark, name field, size
-// and attributes, date and time, then blanks (the separator between columns among them).
-std::u32string FileCellText(const FileEntry& entry, int pane, int format, bool split);
-// The name field alone (nameWidth characters), cut as the format cuts names.
-std::u32string FileNameField(const FileEntry& entry, int format, int nameWidth);
+// The text of an entry's cell (UTF-8, cellWidth columns) for a format: tag mark, name field,
+// size and attributes, date and time, then blanks (the separator between columns among them).
+std::string FileCellText(const FileEntry& entry, int pane, int format, bool split);
+// The name field alone (UTF-8, nameWidth columns), cut as the format cuts names.
+std::string FileNameField(const FileEntry& entry, int format, int nameWidth);
 // "rash" with "." for each attribute that is absent.
 std::string AttributeLetters(uint16_t attributes);
 // " %2d-%02d-%02d" in the order of the date format (two-digit or four-digit year).

@@ -7,6 +7,7 @@
 
 #include "core/logging.h"
 #include "core/tree.h"
+#include "platform/process.h"
 #include "screen/box_chars.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"

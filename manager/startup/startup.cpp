@@ -1,8 +1,6 @@
 #include "manager/startup/startup.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/filespec.h"
 #include "core/logging.h"
@@ -21,6 +19,9 @@
 #include "manager/startup/exit_batch.h"
 #include "manager/startup/wiring.h"
 #include "platform/fs.h"
+#include "platform/process.h"
+#include "screen/command_bar.h"
+#include "screen/error_report.h"
 #include "screen/history.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -31,13 +32,6 @@ namespace {
 
 constexpr int kHistoryFileSpec = 10;
 constexpr int kHistoryTreeSpec = 16;
-
-void WaitForEnter() {
-    int c;
-    do {
-        c = std::getchar();
-    } while (c != '\n' && c != EOF);
-}
 
 void ReadDriveLetters() {
     gProcess.currentDrive = QueryCurrentDisk();
@@ -64,11 +58,15 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     }
     // The system's own error pop-ups do not exist here; faults restore the terminal through
     // the screen layer's handlers, and a closed pipe is no reason to die.
-    std::signal(SIGPIPE, SIG_IGN);
-    // The program and its places.
+    IgnoreBrokenPipe();
+    // The program and its places; the configuration directory is settled here, once.
     ResetProcessGlobals();
     gProcess.programPath = programPath;
     gProcess.programDir = ConfigDir();
+    if (const std::string problem = ConfigDirProblem(); !problem.empty()) {
+        WriteConsoleText("\n" + problem + "\nPress [Enter] to continue...\n");
+        WaitForConsoleLine();
+    }
     InitDriveTable();
     // Settings, then the colour scheme.
     LoadSettings();
@@ -78,19 +76,19 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     for (auto& spec : gProcess.fileSpec) spec = "*.*";
     // The archiver definitions; without them archive commands find no archivers.
     if (LoadArchiverDefs() != kDefsLoaded) {
-        std::printf("Could not load ARCHIVER.BB2 - Archiving functions will be disabled\n");
-        std::printf("Press [Enter] to continue...\n");
-        WaitForEnter();
+        WriteConsoleText("Could not load ARCHIVER.BB2 - Archiving functions will be disabled\n");
+        WriteConsoleText("Press [Enter] to continue...\n");
+        WaitForConsoleLine();
     }
     // The command processor and the temporary area.
     gProcess.commandProcessor = CommandProcessorFromEnvironment();
     TempDirResult temp = TempDirFromEnvironment();
     gProcess.tempDir = temp.tempDir;
     if (temp.warn) {
-        std::printf(
+        WriteConsoleText(
             "\nPlease setup a TMP or TEMP environment variable in order to use archiving\n");
-        std::printf("\nSee VPK.DOC for more information...press [Enter] to continue]\n");
-        WaitForEnter();
+        WriteConsoleText("\nSee VPK.DOC for more information...press [Enter] to continue]\n");
+        WaitForConsoleLine();
     }
     // The drives present.
     ReadDriveLetters();
@@ -154,7 +152,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         if (FindDisk(letter) && !onlyDrive) {
             uint32_t top = 0, row = gTree.highlightBarRow;
             startDir = LookupPath(entry, &top, &row);
-            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->fullPath;
+            if (startDir && gTree.pdiCurrent) gTree.pdiCurrent->savedPath[0] = startDir->FullPath();
         } else {
             startDir = nullptr;
         }
@@ -169,7 +167,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         ResetScreen();
         CloseScreen();
         CloseKeyboard();
-        std::printf("\nNo valid drives specified\n");
+        WriteConsoleText("\nNo valid drives specified\n");
         return 0;
     }
     // /VP: the tree specification is the start directory.
@@ -224,7 +222,7 @@ int QuitFileManager(bool withDirectory) {
     std::string directory;
     if (withDirectory) {
         if (gTree.psiCurrent) {
-            directory = gTree.psiCurrent->fullPath;
+            directory = gTree.psiCurrent->FullPath();
         } else {
             std::string rest;
             char drive = QueryCurrentDisk();
@@ -242,5 +240,5 @@ void AbandonFileManager(int code) {
     ResetScreen();
     CloseScreen();
     CloseKeyboard();
-    std::exit(code);
+    FatalStop("", code);
 }

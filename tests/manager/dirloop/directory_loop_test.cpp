@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -139,6 +140,29 @@ TEST_F(DirectoryLoopTest, ConfigurationProgramSavingReloadsTheSettings) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, MissingConfigurationProgramIsReported) {
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    setenv("PATH", "/nonexistent", 1);  // nowhere to find vpk_cfg
+    int code = Run(
+        {"C"}, {{nullptr, {kKeyAltF10}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(24).substr(0, 35), "Error: [02] File Not Found: vpk_cfg")
+                         << t.Dump();
+                     EXPECT_TRUE(Contains(t.RowText(24), "Esc")) << t.Dump();
+                     EXPECT_EQ(t.SuspendCount(), 0);  // nothing was started
+                 },
+                 {kKeyEnter}},
+                {[](VirtualTerminal& t) {
+                     // The bar row as it was, and the tree goes on.
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                     EXPECT_FALSE(Contains(t.RowText(24), "Error")) << t.Dump();
+                 },
+                 {'q'}}});
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
     int code = Run({"C:\\WORK"},
                    {{[](VirtualTerminal& t) {
@@ -202,8 +226,15 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsLabelAndFreeSpaceAndEscKeepsThePrompt
         Run({"C"},
             {{nullptr, {'l', kKeyUp}},
              {[](VirtualTerminal& t) {
-                  // " C : ", the label in 12 columns, the free bytes in "###,###,###,###".
-                  const std::regex line("│ C : .{12}( *[0-9]{1,3}(,[0-9]{3})*) │");
+                  // The pick window's list 22: 17 rows on 25 lines, the box's left edge at
+                  // column 30, the empty slot above the oldest line.
+                  EXPECT_EQ(t.Text(3, 30, 1), "┌") << t.Dump();
+                  EXPECT_EQ(t.Text(3, 64, 1), "┐");
+                  EXPECT_EQ(t.Text(21, 30, 1), "└");
+                  EXPECT_EQ(t.Text(18, 31, 33), std::string(33, ' '));
+                  // The lock marker, " C : ", the label in 12 columns, the free bytes in
+                  // "###,###,###,###".
+                  const std::regex line("│  C : .{12}( *[0-9]{1,3}(,[0-9]{3})*)│");
                   bool found = false;
                   for (int row = 0; row < t.Lines() && !found; ++row) {
                       std::smatch m;
@@ -228,46 +259,46 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsLabelAndFreeSpaceAndEscKeepsThePrompt
 }
 
 TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
-    int code = Run({"C"}, {{[](VirtualTerminal& t) {
-                                // Only the root is logged so far.
-                                EXPECT_EQ(FindPathNode("C:\\WORK\\SRC", nullptr, true), nullptr)
-                                    << t.Dump();
-                            },
-                            {'\\'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
-                                EXPECT_EQ(t.RowText(24).substr(0, 24), "Enter tree specification");
-                            },
-                            Typed("c:\\work\\src", {kKeyEnter})},
-                           {[](VirtualTerminal& t) {
-                                // The missing levels were logged on the way and the files are read.
-                                ASSERT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
-                                EXPECT_TRUE(gTree.psiCurrent->filesRead);
-                                EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
-                                EXPECT_TRUE(Contains(t.RowText(17), "main")) << t.Dump();
-                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
-                            },
-                            {kKeyHome, '\\'}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
-                                EXPECT_EQ(t.Text(22, 10, 11), "           ");  // "\" starts empty
-                            },
-                            Typed("work", {kKeyEsc})},
-                           {[](VirtualTerminal& t) {
-                                // Esc: the tree as it was.
-                                EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\") << t.Dump();
-                                EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
-                            },
-                            {kKeyCtrlBackslash}},
-                           {[](VirtualTerminal& t) {
-                                // Ctrl+\ starts from the newest tree specification.
-                                EXPECT_EQ(t.Text(22, 10, 12), "c:\\work\\src ") << t.Dump();
-                            },
-                            {kKeyEnter}},
-                           {[](VirtualTerminal& t) {
-                                EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
-                            },
-                            {'q'}}});
+    int code = Run(
+        {"C"}, {{[](VirtualTerminal& t) {
+                     // Only the root is logged so far.
+                     EXPECT_EQ(FindPathNode("C:\\WORK\\SRC", nullptr, true), nullptr) << t.Dump();
+                 },
+                 {'\\'}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
+                     EXPECT_EQ(t.RowText(24).substr(0, 24), "Enter tree specification");
+                 },
+                 Typed("c:\\work\\src", {kKeyEnter})},
+                {[](VirtualTerminal& t) {
+                     // The missing levels were logged on the way and the files are read.
+                     ASSERT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
+                     EXPECT_TRUE(gTree.psiCurrent->filesRead);
+                     EXPECT_TRUE(Contains(t.RowText(0), "C:\\WORK\\SRC")) << t.Dump();
+                     EXPECT_TRUE(Contains(t.RowText(17), "main")) << t.Dump();
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+                 },
+                 {kKeyHome, '\\'}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(22).substr(0, 10), "Treespec: ") << t.Dump();
+                     EXPECT_EQ(t.Text(22, 10, 11), "           ");  // "\" starts empty
+                 },
+                 Typed("work", {kKeyEsc})},
+                {[](VirtualTerminal& t) {
+                     // Esc: the tree as it was.
+                     EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\") << t.Dump();
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                 },
+                 {kKeyCtrlBackslash}},
+                {[](VirtualTerminal& t) {
+                     // Ctrl+\ starts from the newest tree specification.
+                     EXPECT_EQ(t.Text(22, 10, 12), "c:\\work\\src ") << t.Dump();
+                 },
+                 {kKeyEnter}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
+                 },
+                 {'q'}}});
     EXPECT_EQ(code, 0);
 }
 
@@ -276,7 +307,7 @@ TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
                            {[](VirtualTerminal& t) {
                                 EXPECT_EQ(gTree.diskCount, 2) << t.Dump();
                                 EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D');
-                                EXPECT_EQ(gTree.psiCurrent->fullPath, "D:\\data");
+                                EXPECT_EQ(gTree.psiCurrent->FullPath(), "D:\\data");
                                 EXPECT_TRUE(Contains(t.RowText(0), "D:\\data")) << t.Dump();
                             },
                             {'q'}}});
@@ -319,6 +350,23 @@ TEST_F(DirectoryLoopTest, AvailableSpaceAsksForAPresentDriveAndShowsItsFreeBytes
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, F1IsInactiveOnlyInTheLogPrompt) {
+    auto hint = [](uint8_t f1Colour) {
+        return [f1Colour](VirtualTerminal& t) {
+            EXPECT_EQ(t.Text(24, 60, 19), "F1 help  Esc cancel") << t.Dump();
+            EXPECT_EQ(t.AttrAt(24, 60), f1Colour) << t.Dump();
+            EXPECT_EQ(t.AttrAt(24, 61), f1Colour);
+            EXPECT_EQ(t.AttrAt(24, 69), gColours.hotColour);
+        };
+    };
+    int code = Run({"C"}, {{nullptr, {'a'}},
+                           {hint(gColours.hotColour), {kKeyEsc, kKeyAltR}},
+                           {hint(gColours.hotColour), {kKeyEsc, 'l'}},
+                           {hint(gColours.inactiveColour), {kKeyEsc}},
+                           {nullptr, {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, ReleasingABranchOrItsFilesKeepsTheDirectoryLine) {
     int code = Run({"/LF", "C:\\WORK"},
                    {{[](VirtualTerminal& t) {
@@ -337,7 +385,7 @@ TEST_F(DirectoryLoopTest, ReleasingABranchOrItsFilesKeepsTheDirectoryLine) {
                      {'-'}},
                     {[](VirtualTerminal& t) {
                          // "-": everything below WORK is gone; WORK keeps its line, now collapsed.
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK") << t.Dump();
                          EXPECT_EQ(gTree.psiCurrent->firstChild, nullptr);
                          EXPECT_FALSE(gTree.psiCurrent->expanded);
                          EXPECT_TRUE(Contains(t.RowText(4), "WORK")) << t.Dump();
@@ -360,7 +408,7 @@ TEST_F(DirectoryLoopTest, ReleasingABranchOrItsFilesKeepsTheDirectoryLine) {
                      {kKeyDown, '-'}},
                     {[](VirtualTerminal& t) {
                          // "-" on a directory that was never expanded does nothing.
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
                          EXPECT_TRUE(Contains(t.RowText(5), "SRC")) << t.Dump();
                      },
                      {'q'}}});
@@ -385,7 +433,7 @@ TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDire
                                      // tree scrolls.
                                      ASSERT_EQ(t.Lines(), 25);
                                      EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
-                                     EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D45");
+                                     EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D45");
                                      EXPECT_EQ(barRowText(t), "D45") << t.Dump();
                                      EXPECT_TRUE(Contains(t.RowText(0), "C:\\D45"));
                                  },

@@ -161,6 +161,13 @@ TEST(FitPathTextTest, ShortAndLongTexts) {
     const std::string longPath = "C:\\" + std::string(30, 'x') + "\\END";
     EXPECT_EQ(FitPathText(longPath, 25), longPath.substr(0, 18) + "..." + "\\END");
     EXPECT_EQ(FitPathText("C:\\ÄÖÜ", 6), "C:\\ÄÖÜ");
+    // By columns: a wide character straddling the head's end is a blank.
+    std::string wide = "C:\\";
+    for (int i = 0; i < 20; ++i) wide += "日";
+    EXPECT_EQ(FitPathText(wide, 25), "C:\\日日日日日日日 ...日日");
+    EXPECT_EQ(FitPathText("C:\\日本", 8), "C:\\日本 ");
+    EXPECT_EQ(FitPathText("C:\\日本", 6), "C:\\日 ");
+    EXPECT_EQ(FitPathText("C:\\e\u0301t\u00E9", 7), "C:\\e\u0301t\u00E9 ");
 }
 
 }  // namespace

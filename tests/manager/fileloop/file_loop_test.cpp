@@ -363,6 +363,29 @@ TEST_F(FileLoopTest, SplitPanesKeepTheirOwnFilespecsAndTags) {
     EXPECT_TRUE(disk->root->files[1].IsTagged(0));
 }
 
+TEST_F(FileLoopTest, TheLargeWindowKeepsThePathLineAndTheSplitCornersMeet) {
+    gTree.psiCurrent = sub;
+    ShowPathLine();
+    KeyCode result =
+        Run(ViewMode::kDirectory, {{[](VirtualTerminal& t) {
+                                        EXPECT_EQ(t.Text(0, 0, 8), " C:\\SUB ") << t.Dump();
+                                        EXPECT_EQ(t.Text(21, 38, 4), "────");
+                                    },
+                                    {kKeyF8}},
+                                   {[](VirtualTerminal& t) {
+                                        // Split: both windows' bottom corners at columns 39-40.
+                                        EXPECT_EQ(t.Text(21, 38, 4), "─┘└─") << t.Dump();
+                                        EXPECT_EQ(t.Text(0, 0, 8), " C:\\SUB ");
+                                    },
+                                    {kKeyF8}},
+                                   {[](VirtualTerminal& t) {
+                                        EXPECT_EQ(t.Text(0, 0, 8), " C:\\SUB ") << t.Dump();
+                                        EXPECT_EQ(t.Text(21, 38, 4), "────");
+                                    },
+                                    {kKeyEsc}}});
+    EXPECT_EQ(result, kKeyRefresh);
+}
+
 TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
     // One drive: "<" and ">" do nothing; Alt+F re-opens with the next format.
     gSettings.fileDisplay = 3;

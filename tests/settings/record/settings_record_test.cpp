@@ -1,6 +1,7 @@
 #include "settings/settings_record.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -563,6 +564,17 @@ TEST_F(LoadSettingsTest, WriterSavesIntoTheConfigurationDirectory) {
     EXPECT_EQ(names, std::vector<std::string>{"VORPAK.INI"});
     LoadSettings();
     EXPECT_EQ(gSettings.screenLines, 60);
+}
+
+TEST_F(LoadSettingsTest, WriterNeverFollowsALinkAtItsTemporaryName) {
+    drives_.MakeFile('C', "victim", "precious");
+    drives_.MakeDir('C', "home");
+    const std::string temporary =
+        drives_.Host('C', "home/VORPAK.INI") + ".new-" + std::to_string(getpid());
+    ASSERT_EQ(symlink(drives_.Host('C', "victim").c_str(), temporary.c_str()), 0);
+    ASSERT_EQ(WriteConfigRecord(DefaultSettingsRecord()), kNoError);
+    EXPECT_EQ(drives_.ReadFile('C', "victim"), "precious");
+    EXPECT_EQ(drives_.ReadFile('C', "home/VORPAK.INI"), RecordToBytes(DefaultSettingsRecord()));
 }
 
 }  // namespace

@@ -42,12 +42,6 @@ inline std::string Glyph(uint8_t cp437) {
 inline const std::string kCut = Glyph(kCutMarkChar);
 inline const std::string kTag = Glyph(kTagMarkChar);
 
-inline std::string Utf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t ch : text) AppendUtf8(out, ch);
-    return out;
-}
-
 class FileWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
