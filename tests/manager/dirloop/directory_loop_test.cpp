@@ -392,13 +392,13 @@ TEST_F(DirectoryLoopTest, TabInTheTreeSpecPromptCompletesFromTheTree) {
               // Below WORK the tree knew nothing yet: a beep. Enter logged
               // WORK on the way to the typed path, which it does not hold.
               EXPECT_EQ(t.BeepCount(), 1);
-              EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\") << t.Dump();
+              EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\") << t.Dump();
           },
           Typed("\\c:\\work\\s", {kKeyTab})},
          {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(22, 10, 11), "C:\\WORK\\SRC") << t.Dump(); },
           {kKeyEnter}},
          {[](VirtualTerminal& t) {
-              EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK\\SRC") << t.Dump();
+              EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
           },
           {'q'}}});
     EXPECT_EQ(code, 0);
