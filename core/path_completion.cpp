@@ -28,7 +28,7 @@ std::string FullForm(std::string_view typed) {
     if (!typed.empty() && typed[0] == '\\') {
         return std::string(1, gTree.pdiCurrent->driveLetter) + ":" + std::string(typed);
     }
-    std::string full = current->fullPath;
+    std::string full = current->FullPath();
     if (!current->IsRoot()) full += '\\';
     return full += typed;
 }
@@ -49,5 +49,5 @@ std::optional<std::string> CompleteTreePath(std::string_view typed, int round) {
     }
     if (fits.empty()) return std::nullopt;
     const size_t n = fits.size();
-    return fits[(static_cast<size_t>(round) % n + n) % n]->fullPath;
+    return fits[(static_cast<size_t>(round) % n + n) % n]->FullPath();
 }

@@ -35,7 +35,7 @@ KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow)
     if (fromHistory) {
         text = NewestHistory(kHistoryTreeSpec).value_or("");
     } else if (fromFileWindow && gTree.psiCurrent) {
-        text = gTree.psiCurrent->fullPath;
+        text = gTree.psiCurrent->FullPath();
     }
     text = FitChars(text, kFieldWidth);
     EditLineOptions options;

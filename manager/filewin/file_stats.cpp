@@ -194,5 +194,5 @@ void ShowFileDetails(int index) {
     if (autoview) width = kAutoviewPathWidth;
     if (gTreeWindow.archiveWindowOpen) width = split ? kSplitArchivePathWidth : kArchivePathWidth;
     const int column = (split && pane == 1 && !autoview) ? kSplitPaneLeftColumn + 1 : 1;
-    WriteTextUtf8(0, column, FitPathText(e.owner->fullPath, width), gColours.framesColour);
+    WriteTextUtf8(0, column, FitPathText(e.owner->FullPath(), width), gColours.framesColour);
 }

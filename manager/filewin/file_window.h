@@ -43,13 +43,13 @@ FileFormat FileFormatFor(int format, bool split);
 // The rows of a pane's window (its page size divided by its columns).
 int FileWindowRows(const PaneState& ps);
 
-// The window's services of other windows; unset ones do nothing.
 struct FileWindowHooks {
-    // Autoview: the viewer shows the entry in the pane right of the list.
+    // Autoview: the viewer above shows the entry in the pane right of the list (set by
+    // WireFileManager once the viewer is built; unset, the pane stays as it is).
     void (*showInAutoview)(const FileEntry* entry) = nullptr;
-    // A cursor index beyond the list (a program fault). Unset: the message is shown, a key
-    // is waited for and the process ends with -1. When a hook returns, the cursor goes to
-    // the last entry.
+    // Where tests catch a cursor index beyond the list (a program fault). Unset, as in the
+    // program: the message is shown, a key is waited for and the process ends with -1. When
+    // a hook returns, the cursor goes to the last entry.
     void (*cursorFault)(int position, int count) = nullptr;
 };
 

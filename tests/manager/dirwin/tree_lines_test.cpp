@@ -36,7 +36,7 @@ TEST_F(TreeLinesTest, SmallTreeMarksAndConnectors) {
     // The line after the tree is blank and carries the end mark.
     EXPECT_EQ(LineText(6), "");
     EXPECT_EQ(gPanes.pane[0].treeLines[6].dir, nullptr);
-    EXPECT_EQ(FindPathFromPos(3, kLookupPlain, 0)->fullPath, "C:\\DOCS\\A");
+    EXPECT_EQ(FindPathFromPos(3, kLookupPlain, 0)->FullPath(), "C:\\DOCS\\A");
     EXPECT_EQ(FindPathFromPos(6, kLookupPlain, 0), nullptr);
     // The drive letter on row 0 when not split.
     EXPECT_EQ(Screen(0, 1, 1), "C");

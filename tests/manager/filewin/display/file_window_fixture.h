@@ -10,12 +10,14 @@
 
 #include "core/file_list.h"
 #include "core/filespec.h"
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/layout.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_window.h"
 #include "manager/startup/file_manager_state.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/keyboard.h"
@@ -71,6 +73,7 @@ class FileWindowTest : public ::testing::Test {
         ResetTreeWindow();
         ResetFileWindow();
         ResetFilespec();
+        WireFileManager();
         gSettings.dateFormat = 1;
         gSettings.twelveHourClock = false;
         vt = &InstallVirtualTerminal(lines);
