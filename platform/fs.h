@@ -134,6 +134,10 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
 // Renames or moves a file or directory; never replaces (80 when the target exists). Files
 // on another host file system are copied and the source deleted; directories there give 17.
 ErrorCode MovePath(std::string_view source, std::string_view target);
+// Moves a file over an existing file in one step (the old target stays until the new one
+// has its name). Across host file systems the file is copied beside the target, renamed over
+// it, and the source deleted after that. A directory on either side gives 5.
+ErrorCode MoveFileReplacing(std::string_view source, std::string_view target);
 // Applies a wildcard template to a name ("*.BAK" on "A.TXT" gives "A.BAK").
 ErrorCode EditName(std::string_view name, std::string_view templ, std::string& out);
 ErrorCode CreateDir(std::string_view path);

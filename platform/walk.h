@@ -72,3 +72,5 @@ class WalkDirectory {
 
 // Gives the heap's free memory back to the system (after a large tree was freed or built).
 void ReleaseFreeHeap();
+// The processors this process may run on (its affinity, as taskset sets it), at least 1.
+int UsableProcessorCount();

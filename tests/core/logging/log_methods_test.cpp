@@ -395,7 +395,7 @@ namespace {
 std::vector<std::string> Picture(DiskInfo* disk) {
     std::vector<std::string> out;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        std::string line = n->fullPath + " " + std::to_string(n->fileCount) + " " +
+        std::string line = n->FullPath() + " " + std::to_string(n->fileCount) + " " +
                            std::to_string(n->fileBytes) + (n->expanded ? " e" : "") +
                            (n->filesRead ? " r" : "");
         for (const FileEntry& e : n->files) {
