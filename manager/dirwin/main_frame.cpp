@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/filespec.h"
 #include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/clock_drawing.h"
@@ -322,7 +323,9 @@ void SplitScreenOff(TreePosition& pos) {
         ps.top = 0;
     }
     if (gPanes.current == 1) {
+        // A pane moves with its parsed file specification, not only its text.
         std::swap(gPanes.pane[0], gPanes.pane[1]);
+        SwapPaneFilespecs();
         gPanes.current = 0;
         // The match bits follow the file specifications, which changed places.
         for (DiskInfo* d = gTree.firstDisk; d; d = d->next == gTree.firstDisk ? nullptr : d->next) {
