@@ -354,6 +354,10 @@ bool SetPaneFilespec(int pane, std::string_view typed) {
     return true;
 }
 
+void SwapPaneFilespecs() {
+    std::swap(gFilespec.pane[0], gFilespec.pane[1]);
+}
+
 // ---- Matching -------------------------------------------------------------------------------
 
 std::string_view EntryNameView(const FileEntry& entry, char (&)[16]) {

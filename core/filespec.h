@@ -6,7 +6,8 @@
 // record in each pane and recomputes the directories' and drives' match counters.
 //
 // The parsed form of each pane lives here; the text as typed and its short form are the
-// pane's (PaneState::fileSpec, fileSpecDisplay). Whatever swaps the panes must swap both.
+// pane's (PaneState::fileSpec, fileSpecDisplay). Swapping the panes must swap both
+// (SwapPaneFilespecs).
 
 #include <cstdint>
 #include <string>
@@ -80,6 +81,7 @@ std::string ShortFilespecText(std::string_view typed);
 // Parses the text into the pane: its elements, the pane's spec text and short text; clears
 // the invert flag. False when invalid: nothing changes. Applying it is the caller's step.
 bool SetPaneFilespec(int pane, std::string_view typed);
+void SwapPaneFilespecs();
 
 // ---- Matching ---------------------------------------------------------------------------
 
