@@ -9,6 +9,7 @@
 #include "compare/compare_session.h"
 #include "compare/help_pages.h"
 #include "compare/marked_text.h"
+#include "screen/box_chars.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
@@ -20,18 +21,7 @@ void ResetDisplayState() {
 
 namespace {
 
-// Code page 437 box pieces.
-constexpr uint8_t kBoxHorizontal = 0xC4;
-constexpr uint8_t kBoxVertical = 0xB3;
-constexpr uint8_t kBoxTopLeft = 0xDA;
-constexpr uint8_t kBoxTopRight = 0xBF;
-constexpr uint8_t kBoxBottomLeft = 0xC0;
-constexpr uint8_t kBoxBottomRight = 0xD9;
-constexpr uint8_t kBoxTeeDown = 0xC2;
-constexpr uint8_t kBoxTeeUp = 0xC1;
-constexpr uint8_t kBoxTeeRight = 0xC3;
-constexpr uint8_t kBoxTeeLeft = 0xB4;
-constexpr uint8_t kThumb = 0xCD;
+constexpr uint8_t kThumb = kBoxDoubleHorizontal;
 constexpr int kMiddleColumn = kScreenColumns / 2;
 
 const char kKeyBar[] =

@@ -102,7 +102,10 @@ std::string EntryName(const FileEntry& entry) {
 }
 
 RecordNameParts EntryNameParts(const FileEntry& e) {
-    std::string_view name = e.Name();
+    return NamePartsOf(e.Name());
+}
+
+RecordNameParts NamePartsOf(std::string_view name) {
     RecordNameParts parts;
     size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) {

@@ -95,6 +95,7 @@ struct RecordNameParts {
     std::string_view ext;
 };
 RecordNameParts EntryNameParts(const FileEntry& entry);
+RecordNameParts NamePartsOf(std::string_view name);
 bool FitsEightThree(std::string_view name);
 
 // Two-digit year dates of the records from the file system's packed dates and back.

@@ -2,6 +2,7 @@
 
 #include "core/model.h"
 #include "manager/dirwin/stats_panel.h"
+#include "screen/box_chars.h"
 #include "screen/date_text.h"
 #include "screen/error_report.h"
 #include "screen/screen.h"
@@ -12,7 +13,7 @@ ClockDrawingState gClockDrawing;
 
 namespace {
 
-constexpr char kSpinnerChars[] = {'|', '\\', static_cast<char>(0xC4), '/'};
+constexpr char kSpinnerChars[] = {'|', '\\', static_cast<char>(kBoxHorizontal), '/'};
 constexpr int kSpinnerCount = 4;
 constexpr size_t kComparedTimeChars = 8;  // "hh:mm:ss"
 constexpr size_t kHourUnitsDigit = 1;

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "core/filespec.h"
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/process_globals.h"
 #include "platform/fs.h"
+#include "screen/box_chars.h"
 #include "screen/command_bar.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
@@ -17,16 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kBoxHorizontal = 0xC4;
-constexpr uint8_t kBoxVertical = 0xB3;
-constexpr uint8_t kBoxTopLeft = 0xDA;
-constexpr uint8_t kBoxTopRight = 0xBF;
-constexpr uint8_t kBoxBottomLeft = 0xC0;
-constexpr uint8_t kBoxBottomRight = 0xD9;
-constexpr uint8_t kBoxTeeRight = 0xC3;  // ├
-constexpr uint8_t kBoxTeeLeft = 0xB4;   // ┤
-constexpr uint8_t kBoxTeeDown = 0xC2;   // ┬
-constexpr uint8_t kBoxTeeUp = 0xC1;     // ┴
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr int kMiddleColumn = 39;
 constexpr int kPaneTitleWidth = 38;
@@ -45,17 +38,6 @@ constexpr ValueCells kValueCells[] = {
     {2, 65, 13},  {4, 65, 13},  {6, 67, 11},  {8, 59, 19},  {10, 67, 11}, {11, 67, 11},
     {13, 67, 11}, {14, 67, 11}, {16, 67, 11}, {17, 67, 11}, {20, 67, 11}, {19, 61, 17},
 };
-
-std::string Cp437(uint8_t c, int count = 1) {
-    return std::string(count, static_cast<char>(c));
-}
-
-std::string FrameLine(uint8_t left, uint8_t right, int inner) {
-    std::string line(inner + 2, static_cast<char>(kBoxHorizontal));
-    line.front() = static_cast<char>(left);
-    line.back() = static_cast<char>(right);
-    return line;
-}
 
 std::string ViewName(ViewMode mode) {
     switch (mode) {
@@ -86,7 +68,7 @@ void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir
         dir->IsRoot() ? 1 : 1 + 3 * static_cast<int>(std::min<uint32_t>(dir->level, depth));
     const int at = nameStart + TextWidth(dir->name());
     if (at >= TreeTextWidth()) return;
-    WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437(kMarkOtherPane),
+    WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437Run(kMarkOtherPane),
               gColours.hotColour);
 }
 
@@ -123,12 +105,12 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
     const int bottom = layout.bottomFrameRow();
     const uint8_t frames = gColours.framesColour;
     const bool split = gPanes.split;
-    const std::string track = Cp437(gScreen.scrollTrack);
-    const std::string vertical = Cp437(kBoxVertical);
+    const std::string track = Cp437Run(gScreen.scrollTrack);
+    const std::string vertical = Cp437Run(kBoxVertical);
 
     ClearBox(0, 0, bottom, kLastColumn, frames);
     SetTextAttr(frames);
-    WriteText(1, 0, FrameLine(kBoxTopLeft, kBoxTopRight, kScreenColumns - 2), frames);
+    WriteText(1, 0, BoxLine(kBoxTopLeft, kScreenColumns - 2, kBoxTopRight), frames);
     for (int row = kFirstTreeRow; row <= lines - 5; ++row) {
         WriteText(row, 0, track, frames);
         if (split) {
@@ -138,24 +120,25 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
         }
     }
     if (split) {
-        WriteText(1, kMiddleColumn, Cp437(kBoxTeeDown), frames);
+        WriteText(1, kMiddleColumn, Cp437Run(kBoxTeeDown), frames);
         DrawPaneTitle(0);
         DrawPaneTitle(1);
     }
-    WriteText(bottom, 0, FrameLine(kBoxBottomLeft, kBoxBottomRight, kScreenColumns - 2), frames);
+    WriteText(bottom, 0, BoxLine(kBoxBottomLeft, kScreenColumns - 2, kBoxBottomRight), frames);
     // The panes' bottom corners meet in the middle, under trees and file windows alike.
     if (split) {
-        WriteText(bottom, kMiddleColumn, Cp437(kBoxBottomRight) + Cp437(kBoxBottomLeft), frames);
+        WriteText(bottom, kMiddleColumn, Cp437Run(kBoxBottomRight) + Cp437Run(kBoxBottomLeft),
+                  frames);
     }
     DrawStatsPanel();
     if (withDivider) {
         const int divider = layout.dividerRow();
         if (split) {
-            const std::string piece = FrameLine(kBoxTeeRight, kBoxTeeLeft, kPaneTitleWidth);
+            const std::string piece = BoxLine(kBoxTeeRight, kPaneTitleWidth, kBoxTeeLeft);
             WriteText(divider, 0, piece, frames);
             WriteText(divider, kSplitPaneColumn, piece, frames);
         } else {
-            WriteText(divider, 0, FrameLine(kBoxTeeRight, kBoxTeeLeft, kTreeTextWidth), frames);
+            WriteText(divider, 0, BoxLine(kBoxTeeRight, kTreeTextWidth, kBoxTeeLeft), frames);
         }
     }
     if (!split) {
@@ -163,7 +146,7 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
             RecolourCells(cells.row, cells.column, gColours.hotColour, cells.count);
         }
         const bool logoMethod =
-            gProcess.logMethod == kLogMethodTreeOnly || gProcess.logMethod == kLogMethodFullDisk;
+            gLogSettings.logMethod == kLogTreeOnly || gLogSettings.logMethod == kLogFullDisk;
         if (withLogo && logoMethod) DrawLogo();
     }
     SetTextAttr(gColours.hotColour);
@@ -187,7 +170,7 @@ void DrawPaneTitle(int pane) {
     const int length = TextWidth(title);
     ScreenOutputLock lock;
     if (length < kPaneTitleWidth) {
-        WriteText(1, column + length, Cp437(kBoxHorizontal, kPaneTitleWidth - length), frames);
+        WriteText(1, column + length, Cp437Run(kBoxHorizontal, kPaneTitleWidth - length), frames);
     }
     WriteTextUtf8(1, column, FitText(title, std::min(length, kPaneTitleWidth)), frames);
     if (pane == gPanes.current) {
@@ -207,11 +190,11 @@ void DrawColumnLines(int format, bool largeWindow) {
     const int topLine = firstRow - 1;
     const int bottomLine = layout.bottomFrameRow();
     const uint8_t frames = gColours.framesColour;
-    const std::string line = Cp437(kBoxHorizontal);
+    const std::string line = Cp437Run(kBoxHorizontal);
     ScreenOutputLock lock;
     auto ends = [&](int column, bool junction) {
-        WriteText(topLine, offset + column, junction ? Cp437(kBoxTeeDown) : line, frames);
-        WriteText(bottomLine, offset + column, junction ? Cp437(kBoxTeeUp) : line, frames);
+        WriteText(topLine, offset + column, junction ? Cp437Run(kBoxTeeDown) : line, frames);
+        WriteText(bottomLine, offset + column, junction ? Cp437Run(kBoxTeeUp) : line, frames);
     };
     ends(19, format == 3);
     if (!split) ends(38, format == 3);
@@ -223,10 +206,10 @@ void DrawColumnLines(int format, bool largeWindow) {
     if (f == 2 || f == 3) {
         for (int row = firstRow; row <= layout.lines - 5; ++row) {
             if (format == 3) {
-                WriteText(row, offset + 19, Cp437(kBoxVertical), frames);
-                if (!split) WriteText(row, offset + 38, Cp437(kBoxVertical), frames);
+                WriteText(row, offset + 19, Cp437Run(kBoxVertical), frames);
+                if (!split) WriteText(row, offset + 38, Cp437Run(kBoxVertical), frames);
             } else {
-                WriteText(row, offset + 29, Cp437(kBoxVertical), frames);
+                WriteText(row, offset + 29, Cp437Run(kBoxVertical), frames);
             }
         }
     }
@@ -340,7 +323,9 @@ void SplitScreenOff(TreePosition& pos) {
         ps.top = 0;
     }
     if (gPanes.current == 1) {
+        // A pane moves with its parsed file specification, not only its text.
         std::swap(gPanes.pane[0], gPanes.pane[1]);
+        SwapPaneFilespecs();
         gPanes.current = 0;
         // The match bits follow the file specifications, which changed places.
         for (DiskInfo* d = gTree.firstDisk; d; d = d->next == gTree.firstDisk ? nullptr : d->next) {

@@ -9,6 +9,7 @@
 #include "manager/process/process_globals.h"
 #include "platform/fs.h"
 #include "platform/process.h"
+#include "screen/box_chars.h"
 #include "screen/format_number.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -25,10 +26,6 @@ void ResetTreeWindow() {
 namespace {
 
 constexpr int kPieceWidth = 3;
-constexpr uint8_t kVertical = 0xB3;
-constexpr uint8_t kTee = 0xC3;
-constexpr uint8_t kCorner = 0xC0;
-constexpr uint8_t kHorizontal = 0xC4;
 constexpr uint64_t kKilobyte = 1024;
 constexpr int kExitFatal = -1;
 constexpr const char* kModuleName = ".\\vpk";
@@ -237,7 +234,7 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
         const int pieces = std::min(level - 1, depth - 1);
         for (int i = 1; i <= pieces; ++i) {
             if (lastAt[i] && HasFollowingSibling(lastAt[i])) {
-                out.PutPiece(kVertical, ' ');
+                out.PutPiece(kBoxVertical, ' ');
             } else {
                 out.PutPiece(' ', ' ');
             }
@@ -247,7 +244,7 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
             out.Put(dots);
             out.Put(dots);
         } else {
-            out.PutPiece(HasFollowingSibling(n) ? kTee : kCorner, kHorizontal);
+            out.PutPiece(HasFollowingSibling(n) ? kBoxTeeRight : kBoxBottomLeft, kBoxHorizontal);
             lastAt[level] = n;
         }
         out.PutUtf8(n->name());

@@ -114,7 +114,7 @@ KeyCode CtrlRight(TreePosition& pos) {
         return dir->filesRead ? 0 : kKeyEnter;
     }
     gTree.psiCurrent = dir;
-    LogBelow(kLogMethodOneLevel, dir);
+    LogBelow(kLogOneLevel, dir);
     RebuildAndRedraw(pos);
     return dir->firstChild ? kKeyRefresh : kKeyEnter;
 }

@@ -55,7 +55,7 @@ char DriveOf(std::string_view path) {
 // The name template of the template field, shown where the field was when it was left empty.
 void ShowTemplate(int column, const std::string& text) {
     const int room = kLastNameColumn - column;
-    if (CharCount(text) > room) {
+    if (TextWidth(text) > room) {
         Hot(gScreen.barRow1, column, CutName(text, room + 1));
     } else {
         Hot(gScreen.barRow1, column, text);

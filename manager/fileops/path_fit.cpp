@@ -1,7 +1,8 @@
 #include "manager/fileops/path_fit.h"
 
 #include "core/tree.h"
-#include "platform/terminal.h"
+#include "manager/dirwin/stats_panel.h"
+#include "platform/text_cells.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ std::string FirstChars(std::string_view text, int count) {
 }
 
 std::string ShortenPath(std::string_view path, int width) {
+    return FitPathText(path, width);  // the path line's rule, by columns
+}
+
+std::string ShortenPathToChars(std::string_view path, int width) {
     while (!path.empty() && path.back() == ' ') path.remove_suffix(1);
     const int length = CharCount(path);
     if (length > width && width > kShortenHead + static_cast<int>(kShortenGap.size())) {
@@ -45,8 +50,8 @@ std::string ShortenPath(std::string_view path, int width) {
 
 std::string CutName(std::string_view name, int width) {
     if (width <= 0) return std::string();
-    if (CharCount(name) <= width) return std::string(name);
-    std::string out = FirstChars(name, width - 1);
+    if (TextWidth(name) <= width) return std::string(name);
+    std::string out = FitText(name, width - 1);
     AppendUtf8(out, Cp437ToUnicode(static_cast<uint8_t>(kNameCutMark)));
     return out;
 }
@@ -54,7 +59,7 @@ std::string CutName(std::string_view name, int width) {
 int CutEntryName(std::string& shown, std::string& fullName, const FileEntry& entry, int width) {
     fullName = EntryName(entry);
     shown = CutName(fullName, width);
-    return CharCount(shown);
+    return TextWidth(shown);
 }
 
 int CutEntryName(std::string& shown, std::string& fullName, size_t index, int width) {

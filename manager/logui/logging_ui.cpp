@@ -8,6 +8,7 @@
 #include "core/logging.h"
 #include "core/tree.h"
 #include "platform/process.h"
+#include "screen/box_chars.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -40,7 +41,7 @@ std::string GroupedNumber(uint32_t value) {
 }  // namespace
 
 void DrawLogSpinner(int phase) {
-    static constexpr char kPhases[4] = {'|', '\\', '\xC4', '/'};
+    static constexpr char kPhases[4] = {'|', '\\', static_cast<char>(kBoxHorizontal), '/'};
     WriteText(SpinnerRow(), kSpinnerColumn, std::string(1, kPhases[phase & 3]),
               gColours.normalColour);
 }

@@ -72,10 +72,8 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     LoadSettings();
     LoadColourRules();
     ApplySettings();
-    // Both panes start with every file; the configured log method is kept, since a start
-    // path may switch to first-level logging for its own logging only.
+    // Both panes start with every file.
     for (auto& spec : gProcess.fileSpec) spec = "*.*";
-    const uint16_t configuredLogMethod = gProcess.logMethod;
     // The archiver definitions; without them archive commands find no archivers.
     if (LoadArchiverDefs() != kDefsLoaded) {
         WriteConsoleText("Could not load ARCHIVER.BB2 - Archiving functions will be disabled\n");
@@ -130,12 +128,15 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     // The current directory of the current drive, to come back to after logging.
     std::string rememberedDir;
     QueryCurrentDir(gProcess.currentDrive, rememberedDir);
-    // Each start path: its drive logged when it is not yet, then its directory found.
+    // Each start path: its drive logged when it is not yet, then its directory found, with
+    // the method the command line left (a start path may have switched to first-level
+    // logging).
+    const int startPathsMethod = gLogSettings.logMethod;
     SubdirInfo* startDir = nullptr;
     for (const std::string& entry : gProcess.startPaths) {
         const bool namesDrive = entry[0] != '\\' && (entry.size() < 2 || entry[1] == ':');
         const char letter = namesDrive ? entry[0] : gProcess.currentDrive;
-        gLogSettings.logMethod = gProcess.logMethod;
+        gLogSettings.logMethod = startPathsMethod;
         if (!FindDisk(letter)) {
             int rc = LogDrive(letter, false, false, false);
             if (rc != 0 && !FindDisk(letter)) {
@@ -156,10 +157,10 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
             startDir = nullptr;
         }
     }
-    // A start path's switch to first-level logging applied to its own logging only.
+    // A start path's switch to first-level logging applied to its own logging only; the
+    // command line's /L1, /LT or /LF holds for the whole run.
     SetCurrentDir(std::string(1, gProcess.currentDrive) + ":\\" + rememberedDir);
-    if (!flags.logMethodSwitch) gProcess.logMethod = configuredLogMethod;
-    gLogSettings.logMethod = gProcess.logMethod;
+    gLogSettings.logMethod = flags.logMethodSwitch ? startPathsMethod : gSettings.logMethod;
     // Nothing could be logged.
     if (gTree.diskCount == 0 || !gTree.pdiCurrent) {
         ClockThreadControl(kClockThreadStop);

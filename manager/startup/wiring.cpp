@@ -9,6 +9,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/fileops/fileops_state.h"
 #include "manager/filewin/file_window.h"
 #include "manager/logui/logging_ui.h"
 #include "manager/process/clock_thread.h"
@@ -70,6 +71,8 @@ void WireFileManager() {
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
     gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
+    // The point window of the file operations asks the directory window's log prompt.
+    gFileOps.hooks.logPrompt = LogPrompt;
 }
 
 // The name of a hook spelled once, in the row that reads it.
@@ -115,12 +118,15 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
+        VPK_HOOK(gFileOps.hooks.logPrompt),
         // The fault handling: the support line, the clock stopped, the process ended.
         VPK_HOOK_NOT_BUILT_YET(gFileLists.hooks.fatalStop),
         // The About box (Ctrl and Alt held together).
         VPK_HOOK_NOT_BUILT_YET(gKeyboard.showAboutBox),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
+        // The compare program shown from the replace prompt.
+        VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
         // The available memory of the eXecute heading.
         VPK_HOOK_NOT_BUILT_YET(gStatsPanel.freeMemory),
     };

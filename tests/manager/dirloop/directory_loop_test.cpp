@@ -163,6 +163,77 @@ TEST_F(DirectoryLoopTest, MissingConfigurationProgramIsReported) {
     EXPECT_EQ(code, 0);
 }
 
+// Each pane's file specification stays with its pane when the split ends, from either pane,
+// with the selection inverted or not: the label, the counts and the lists agree.
+TEST_F(DirectoryLoopTest, UnsplitKeepsEachPanesFilespecWithIt) {
+    drives.MakeFile('C', "a.gz", "1");
+    drives.MakeFile('C', "b.gz", "22");
+    drives.MakeFile('C', "c.txt", "333");
+    struct Case {
+        int fromPane;
+        bool invert;
+        const char* label;
+        uint32_t matching;  // of the root's three files
+    };
+    const Case cases[] = {
+        {0, false, "*.gz", 2},
+        {1, false, "*.*", 3},
+        {0, true, "*.gz", 1},
+        {1, true, "*.*", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("from pane ") + std::to_string(c.fromPane) +
+                     (c.invert ? ", inverted" : ""));
+        ResetFileManagerState();
+        vt = &InstallVirtualTerminal(25);
+        std::vector<SessionStep> steps = {
+            {nullptr, {kKeyF8}},
+            {nullptr, Typed("f*.gz", {kKeyEnter})},
+            {nullptr, {kKeyTab}},
+            {nullptr, Typed("f*.*", {kKeyEnter})},
+        };
+        if (c.invert) steps.push_back({nullptr, {'i', 'F'}});
+        if (c.fromPane == 0) steps.push_back({nullptr, {kKeyTab}});
+        steps.push_back({nullptr, {kKeyF8}});
+        steps.push_back({[&c](VirtualTerminal& t) {
+                             EXPECT_FALSE(gPanes.split);
+                             EXPECT_EQ(gPanes.pane[0].fileSpec, c.label);
+                             const std::string label = c.label;
+                             EXPECT_EQ(t.Text(2, 65, int(label.size()) + 1), label + " ")
+                                 << t.Dump();
+                             EXPECT_EQ(gTree.pdiCurrent->match[0].count, c.matching);
+                             EXPECT_EQ(gTree.pdiCurrent->root->match[0].count, c.matching);
+                             uint32_t listed = 0;
+                             for (const FileEntry& e : gTree.pdiCurrent->root->files)
+                                 listed += e.Matches(0);
+                             EXPECT_EQ(listed, c.matching);
+                         },
+                         {'q'}});
+        EXPECT_EQ(Run({"C"}, steps), 0);
+    }
+}
+
+// While the window is too small for the grid, keys never move the tree unseen; only the quit
+// keys count.
+TEST_F(DirectoryLoopTest, KeysAtTheTooSmallMessageAreDropped) {
+    int code = Run({"C"}, {{[](VirtualTerminal& t) {
+                                t.PushResize(20, 80);
+                                t.PushKeyCodes({kKeyDown, kKeyDown, 'x', kKeyEnter});
+                                t.PushResize(25, 80);
+                            },
+                            {}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_FALSE(t.TooSmall());
+                                EXPECT_EQ(gTree.psiCurrent, gTree.pdiCurrent->root) << t.Dump();
+                                t.PushResize(24, 100);
+                                t.PushKeyCodes({kKeyDown, kKeyAltQ});
+                            },
+                            {}}});
+    EXPECT_EQ(code, 0);
+    // Alt+Q from the root: the Down typed at the message was dropped as well.
+    EXPECT_TRUE(Contains(Batch(), "C:\r\nCD \\\r\n")) << Batch();
+}
+
 TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
     int code = Run({"C:\\WORK"},
                    {{[](VirtualTerminal& t) {
@@ -299,6 +370,37 @@ TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
                      EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
                  },
                  {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, TabInTheTreeSpecPromptCompletesFromTheTree) {
+    // The root's directories are known: docs and WORK, in name order.
+    int code = Run(
+        {"C"},
+        {{nullptr, Typed("\\c:\\", {kKeyTab})},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(22, 10, 10), "C:\\docs   ") << t.Dump();
+              EXPECT_EQ(t.CursorCol(), 10 + 7);
+          },
+          {kKeyTab}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(22, 10, 10), "C:\\WORK   ") << t.Dump();
+              t.ResetCounters();
+          },
+          Typed("\\s", {kKeyTab, kKeyEnter})},
+         {[](VirtualTerminal& t) {
+              // Below WORK the tree knew nothing yet: a beep. Enter logged
+              // WORK on the way to the typed path, which it does not hold.
+              EXPECT_EQ(t.BeepCount(), 1);
+              EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\") << t.Dump();
+          },
+          Typed("\\c:\\work\\s", {kKeyTab})},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(22, 10, 11), "C:\\WORK\\SRC") << t.Dump(); },
+          {kKeyEnter}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
+          },
+          {'q'}}});
     EXPECT_EQ(code, 0);
 }
 

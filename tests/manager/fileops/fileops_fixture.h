@@ -18,6 +18,7 @@
 #include "core/tree.h"
 #include "manager/fileops/fileops_state.h"
 #include "manager/filewin/display/file_window_fixture.h"
+#include "manager/startup/wiring.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -36,8 +37,7 @@ class FileOpsTest : public FileWindowTest {
         ResetFileOps();
         ResetSort();
         OpenKeyboard();
-        InstallCommandBar();
-        InstallFileListModel();
+        WireFileManager();
         gLogSettings.logMethod = kLogFullDisk;
         vt->SetOnEmpty([this](VirtualTerminal& t) { Feed(t); });
     }

@@ -143,7 +143,7 @@ TEST_F(FilespecPromptTest, ShortTextColourAndSplitScreen) {
 }
 
 TEST_F(FilespecPromptTest, SettingsTakenAtStartUp) {
-    gSettings.sortMethod = kSortByDate;
+    gSettings.sortMethod = kSortCriterionDateTime;
     gSettings.sortDescending = true;
     gSettings.dotMeansStarDot = true;
     gSettings.filespecDatesInclusive = true;
