@@ -293,7 +293,7 @@ struct ViewKeyBinding {
 constexpr ViewKeyBinding kViewKeys[] = {
     {kKeyEsc, Leave},
     {kKeyEnter, Leave},
-    {'q', Leave},
+    {'q', Leave, false, true},  // in the autoview pane Shift+Q is the file window's
     {'a', ChoosePresentation},
     {'d', ChoosePresentation},
     {'h', ChoosePresentation},
