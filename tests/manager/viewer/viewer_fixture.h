@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "manager/startup/file_manager_state.h"
+#include "manager/startup/wiring.h"
 #include "manager/viewer/viewer.h"
 #include "platform/linux/mapped_file.h"
 #include "platform/virtual_terminal.h"
@@ -34,6 +35,7 @@ class ViewerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetFileManagerState();
+        WireFileManager();
         vt = &InstallVirtualTerminal(25);
         InitScreen(25);
         OpenKeyboard();
