@@ -198,10 +198,6 @@ void WriteTextCurrent(int row, int col, std::string_view cp437) {
     WriteText(row, col, cp437, gScreen.textAttr);
 }
 
-void WriteTextCurrentUtf8(int row, int col, std::string_view utf8) {
-    WriteTextUtf8(row, col, utf8, gScreen.textAttr);
-}
-
 void WriteCellRun(int row, int col, const Cell* cells, int count) {
     ScreenOutputLock lock;
     int first, end;

@@ -289,8 +289,7 @@ KeyCode DispatchFileKey(FileLoopRun& run, KeyCode key) {
     return binding->handler(run, key);
 }
 
-int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
-    (void)firstEntry;
+int FileLoop(int treeRow, bool startInAutoview) {
     FileLoopRun run;
     FileLoopRun* outer = gFileLoop.run;
     gFileLoop.run = &run;
@@ -347,8 +346,8 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     // The large window covers the tree and its divider; the small one sits below the tree.
     DrawLargeWindowFrame();
     if (ps.smallWindow) MarkTreeLineOfSmallWindow(pane, treeRow, dir);
-    int result = FileLoop(true, treeRow, autoview);
-    while (result == kFileResultReopen) result = FileLoop(false, treeRow, false);
+    int result = FileLoop(treeRow, autoview);
+    while (result == kFileResultReopen) result = FileLoop(treeRow, false);
 
     ps.fileList = FileList();
     RefreshDirtyDisks();
