@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/arcwin/archive_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/clock_drawing.h"
@@ -44,6 +45,7 @@ void ResetFileManagerState() {
     ResetErrorReport();
     ResetHistory();
     ResetLineEditor();
+    ResetArchiveWindow();  // frees an open archive's pseudo drive, which no drive ring holds
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();

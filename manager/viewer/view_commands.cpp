@@ -18,8 +18,8 @@ std::string QuoteForShell(const std::string& word) {
     return quoted + "'";
 }
 
-// The viewer program of the settings on the file: its command line with the file's quoted host
-// path appended, run by the command processor with the terminal handed over.
+}  // namespace
+
 void RunViewerProgram(const std::string& path) {
     std::string host;
     if (HostPathFromDrivePath(path, host) != kNoError) {
@@ -40,8 +40,6 @@ void RunViewerProgram(const std::string& path) {
     RestoreScreen(std::move(saved));
     if (clockRan) ClockThreadControl(kClockThreadRun);
 }
-
-}  // namespace
 
 bool ViewListEntry(int index) {
     gViewer.fileChanged = false;
