@@ -52,12 +52,14 @@ int AskChangeText(std::string_view title, std::string& text) {
     return EditLine(gScreen.barRow2, kFieldColumn, text, 'X', kHistAttributes, kResultTrimmed);
 }
 
-// The file's attribute word written as `wanted` (its status read first, so that a file that
-// is gone is reported as such): 0 or the error.
-ErrorCode WriteAttributes(const std::string& path, uint16_t wanted) {
+// The change written over the file's own attribute word as the disk has it now (a bit that
+// another program changed since the list was read stays as it is there): 0 or the error, and
+// the word written in `written`.
+ErrorCode WriteChange(const std::string& path, const AttributeChange& change, uint16_t& written) {
     FileStatus status;
     if (ErrorCode rc = QueryPathInfo(path, status)) return rc;
-    return SetPathAttributes(path, wanted & kAttrChangeable);
+    written = ApplyAttributeChange(status.attributes, change);
+    return SetPathAttributes(path, written & kAttrChangeable);
 }
 
 }  // namespace
@@ -97,12 +99,10 @@ int AttributesOne(size_t index) {
     const AttributeChange change = ParseAttributeChange(text);
     const std::string path = PathOf(entry);
     for (;;) {
-        FileStatus status;
-        ErrorCode rc = QueryPathInfo(path, status);
-        const uint16_t wanted = ApplyAttributeChange(status.attributes, change);
-        if (rc == kNoError) rc = SetPathAttributes(path, wanted & kAttrChangeable);
+        uint16_t written = 0;
+        const ErrorCode rc = WriteChange(path, change, written);
         if (rc == kNoError) {
-            entry.attributes = wanted;
+            entry.attributes = written;
             return 0;
         }
         const int answer = ReportError(DriveOf(entry), rc);
@@ -127,13 +127,14 @@ void AttributesTagged(int& r, int& c) {
         FileEntry& entry = *entries[i];
         if (!(entry.flags[pane] & kTagMask) || !(entry.flags[pane] & kMatchBit)) continue;
         MoveCursorTo(r, c, static_cast<int>(i), ps.cursor);
-        const uint16_t wanted = ApplyAttributeChange(entry.attributes, change);
-        // A file that already has them is not written and keeps its pending bit.
+        // A file whose record already has them is not written and keeps its pending bit.
+        const bool changes = ApplyAttributeChange(entry.attributes, change) != entry.attributes;
         int answer = 0;
-        while (wanted != entry.attributes) {
-            const ErrorCode rc = WriteAttributes(PathOf(entry), wanted);
+        while (changes) {
+            uint16_t written = 0;
+            const ErrorCode rc = WriteChange(PathOf(entry), change, written);
             if (rc == kNoError) {
-                entry.attributes = wanted;
+                entry.attributes = written;
                 entry.flags[pane] &= static_cast<uint8_t>(~kSecondTagBit);
                 DrawFilePage(r, c, static_cast<int>(i));
                 break;
