@@ -180,6 +180,7 @@ class RealTerminal : public TerminalBackend {
 
     void Suspend() override;
     void Resume() override;
+    void PauseHandedOver(std::string_view text) override;
     void Close() override;
 
   private:
@@ -707,6 +708,32 @@ void RealTerminal::Resume() {
         FullRepaint();
     }
     SetCursorShape(shape);
+}
+
+void RealTerminal::PauseHandedOver(std::string_view text) {
+    if (!open_ || !suspended_) return;
+    // The child may have left any mode behind: the user's own modes, with one key at a time.
+    struct termios oneKey = saved_;
+    oneKey.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    oneKey.c_cc[VMIN] = 1;
+    oneKey.c_cc[VTIME] = 0;
+    tcsetattr(options_.inFd, TCSANOW, &oneKey);
+    std::string line = "\x1b[0m\r\n";
+    line += text;
+    WriteAll(options_.outFd, line.data(), line.size());
+    char byte = 0;
+    ssize_t n;
+    do {
+        n = read(options_.inFd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    // The rest of a key's sequence (an arrow, a function key) goes with it.
+    char rest[64];
+    struct pollfd in = {options_.inFd, POLLIN, 0};
+    while (n > 0 && poll(&in, 1, options_.escapeTimeoutMs) > 0 &&
+           read(options_.inFd, rest, sizeof rest) > 0) {
+    }
+    WriteAll(options_.outFd, "\r\n", 2);
+    tcsetattr(options_.inFd, TCSANOW, &saved_);
 }
 
 void RealTerminal::Close() {
