@@ -53,7 +53,8 @@ MenuContents ParseMenu(std::string_view data) {
     while (p < data.size()) {
         MenuItem item;
         uint16_t level = static_cast<uint8_t>(data[p]);
-        if (p + 1 < data.size()) level |= static_cast<uint16_t>(static_cast<uint8_t>(data[p + 1]) << 8);
+        if (p + 1 < data.size())
+            level |= static_cast<uint16_t>(static_cast<uint8_t>(data[p + 1]) << 8);
         p += 2;
         item.level = level > kMenuMaxLevel ? kLevelReadForBadOnes : level;
         auto readText = [&] {

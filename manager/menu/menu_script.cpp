@@ -145,10 +145,18 @@ void EditMenuScripts(MenuWindow& w, size_t& index) {
                     v = ScriptView{};
                 }
                 break;
-            case kKeyUp: --v.line; break;
-            case kKeyDown: ++v.line; break;
-            case kKeyHome: v.line = 0; break;
-            case kKeyEnd: v.line = count; break;
+            case kKeyUp:
+                --v.line;
+                break;
+            case kKeyDown:
+                ++v.line;
+                break;
+            case kKeyHome:
+                v.line = 0;
+                break;
+            case kKeyEnd:
+                v.line = count;
+                break;
             case 'Q':
             case 'q':
             case kKeyEsc:

@@ -131,13 +131,26 @@ void MoveCursor(MenuWindow& w, KeyCode key) {
     const int visible = MenuVisibleRows();
     int index = w.top + w.row;
     switch (key) {
-        case kKeyUp: --index; break;
-        case kKeyDown: ++index; break;
-        case kKeyPgUp: index -= visible; break;
-        case kKeyPgDn: index += visible; break;
-        case kKeyHome: index = 0; break;
-        case kKeyEnd: index = n - 1; break;
-        default: return;
+        case kKeyUp:
+            --index;
+            break;
+        case kKeyDown:
+            ++index;
+            break;
+        case kKeyPgUp:
+            index -= visible;
+            break;
+        case kKeyPgDn:
+            index += visible;
+            break;
+        case kKeyHome:
+            index = 0;
+            break;
+        case kKeyEnd:
+            index = n - 1;
+            break;
+        default:
+            return;
     }
     index = std::clamp(index, 0, std::max(n - 1, 0));
     if (index < w.top) w.top = index;

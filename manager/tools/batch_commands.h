@@ -14,4 +14,3 @@ int BatchLine(int index);
 // are written. The file replaces an old one only once it is complete. r and c are the file
 // loop's cursor cell. 1 normally, 0 when the file could not be written.
 int BatchFile(int& r, int& c);
-

@@ -38,8 +38,8 @@ bool IsProgramName(const FileEntry& entry) {
 bool IsPlainName(std::string_view name) {
     for (char c : name) {
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' ||
-                           c == '+' || c == ',';
+                           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-' || c == '+' ||
+                           c == ',';
         if (!plain) return false;
     }
     return !name.empty();
@@ -75,8 +75,7 @@ int ExecuteCommand(int index, bool separately) {
         EditLineOptions options;
         options.historyClass = kHistExecute;
         options.resultForm = kResultTrimmed;
-        const int key =
-            EditLine(3 - 2 * brief, promptLength + 2 * (1 - brief), buffer, options);
+        const int key = EditLine(3 - 2 * brief, promptLength + 2 * (1 - brief), buffer, options);
         const int outputRow = 5 - 2 * brief;
         ClearBox(outputRow, 0, gScreen.lineCount - 1, kScreenColumns - 1, gColours.normalColour);
         SetCursorPos(outputRow, 0);

@@ -54,18 +54,41 @@ std::string ExpandLineMask(const LineMaskValues& v, std::string_view mask) {
         }
         ++i;  // the placeholder's second character is used up whatever it is
         switch (next) {
-            case '1': out += v.fullPath; break;
-            case '2': out += v.drive; break;
-            case '3': out += v.dirPath; break;
-            case '4': out += v.base; break;
-            case '5': out += v.extension; break;
-            case '6': out += v.dirName; break;
-            case '7': out += v.filePath; break;
-            case '8': out += v.fileName; break;
-            case '%': out += '%'; break;
-            case '!': out += '!'; break;
-            case '+': out += "%+"; break;
-            default: break;
+            case '1':
+                out += v.fullPath;
+                break;
+            case '2':
+                out += v.drive;
+                break;
+            case '3':
+                out += v.dirPath;
+                break;
+            case '4':
+                out += v.base;
+                break;
+            case '5':
+                out += v.extension;
+                break;
+            case '6':
+                out += v.dirName;
+                break;
+            case '7':
+                out += v.filePath;
+                break;
+            case '8':
+                out += v.fileName;
+                break;
+            case '%':
+                out += '%';
+                break;
+            case '!':
+                out += '!';
+                break;
+            case '+':
+                out += "%+";
+                break;
+            default:
+                break;
         }
     }
     return out;
@@ -78,6 +101,7 @@ std::string ExpandLineMask(int index, std::string_view mask) {
         if (e && e->owner && !e->IsDeleted())
             return ExpandLineMask(LineMaskValuesFor(*e->owner, e), mask);
     }
-    if (gTree.psiCurrent) return ExpandLineMask(LineMaskValuesFor(*gTree.psiCurrent, nullptr), mask);
+    if (gTree.psiCurrent)
+        return ExpandLineMask(LineMaskValuesFor(*gTree.psiCurrent, nullptr), mask);
     return ExpandLineMask(LineMaskValues{}, mask);
 }

@@ -15,8 +15,8 @@ namespace {
 constexpr std::string_view kDefaultCommandProcessor = "/bin/sh";
 constexpr std::string_view kStartWord = "START";
 // The switches of the system's START command.
-constexpr std::string_view kStartOptions[] = {"/C",  "/K",   "/N",   "/F",   "/B",
-                                              "/I",  "/WIN", "/FS",  "/PM",  "/DOS",
+constexpr std::string_view kStartOptions[] = {"/C",   "/K",   "/N",   "/F",   "/B",
+                                              "/I",   "/WIN", "/FS",  "/PM",  "/DOS",
                                               "/MAX", "/MIN", "/PGM", "/INV", "/WAIT"};
 
 bool IsBlank(char c) {
