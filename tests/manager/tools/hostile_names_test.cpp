@@ -64,7 +64,7 @@ TEST_F(HostileNamesTest, BatchLineExpandsToSingleWords) {
 TEST_F(HostileNamesTest, ExecuteScreenExpandsToSingleWords) {
     for (const std::string& name : kHostileNames) {
         vt->PushText(QuoteForShell(recorder) + " %1 %8");
-        vt->PushKeyCodes({kKeyEnter, 'k', kKeyEsc});  // the command, its pause, leaving
+        vt->PushKeyCode(kKeyEnter);  // then Esc for the pause and for the prompt
         EXPECT_EQ(ExecuteCommand(IndexOf(name), false), 1);
         ExpectReceived(name, {Path(name), name});
     }
