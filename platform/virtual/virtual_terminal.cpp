@@ -62,10 +62,18 @@ void VirtualTerminal::SetCursorPos(int row, int col) {
 }
 
 bool VirtualTerminal::NextVisible(bool take, KeyRecord& out) {
-    if (mode_ == KeyboardMode::kPrompt) {
-        while (!keys_.empty() && IsShiftReport(keys_.front().key)) keys_.pop_front();
+    for (;;) {
+        if (keys_.empty()) return false;
+        const ScriptedKey& next = keys_.front();
+        if (next.resizeRows > 0) {
+            SetTerminalSize(next.resizeRows, next.resizeCols);
+            tooSmall_ = termRows_ < lines_ || termCols_ < kScreenColumns;
+        } else if (!(tooSmall_ && !KeyCountsWhileTooSmall(next.key)) &&
+                   !(mode_ == KeyboardMode::kPrompt && IsShiftReport(next.key))) {
+            break;
+        }
+        keys_.pop_front();
     }
-    if (keys_.empty()) return false;
     out = keys_.front().key;
     if (take) keys_.pop_front();
     return true;
@@ -110,6 +118,13 @@ void VirtualTerminal::PauseHandedOver(std::string_view text) {
     pauseText_ = std::string(text);
     KeyRecord key;
     ReadKeyRecord(key, true);
+}
+
+void VirtualTerminal::PushResize(int rows, int cols) {
+    ScriptedKey resize{KeyRecord{}, false};
+    resize.resizeRows = rows;
+    resize.resizeCols = cols;
+    keys_.push_back(resize);
 }
 
 void VirtualTerminal::FlushKeys() {
