@@ -446,13 +446,17 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyF4, CycleBar, 0},
     {'q', Quit, kWithoutDrive},
     {kKeyAltQ, Quit, kWithoutDrive},
+    // Running programs.
+    {'e', EditFromTree, 0},
+    {kKeyAltE, EditFromTree, 0},
+    {'x', ExecuteFromTree, 0},
+    {kKeyAltX, ExecuteFromTree, 0},
+    {kKeyF9, MenuFromTree, 0},
     // Commands of windows still to come.
     {'c', kNotBuiltYet, 0},
     {kKeyAltC, kNotBuiltYet, 0},
     {'d', kNotBuiltYet, 0},
     {kKeyAltD, kNotBuiltYet, 0},
-    {'e', kNotBuiltYet, 0},
-    {kKeyAltE, kNotBuiltYet, 0},
     {kKeyAltG, kNotBuiltYet, 0},
     {kKeyAltH, kNotBuiltYet, 0},
     {'m', kNotBuiltYet, 0},
@@ -461,11 +465,8 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'r', kNotBuiltYet, 0},
     {'v', kNotBuiltYet, 0},
     {kKeyAltW, kNotBuiltYet, 0},
-    {'x', kNotBuiltYet, 0},
-    {kKeyAltX, kNotBuiltYet, 0},
     {kKeyF1, kNotBuiltYet, 0},
     {kKeyAltF1, kNotBuiltYet, 0},
-    {kKeyF9, kNotBuiltYet, 0},
 };
 
 }  // namespace

@@ -20,3 +20,12 @@ KeyCode OpenFiles(ViewMode view, bool taggedOnly);
 // The key the file window handed back, as this loop takes it: q and Alt+Q end the program
 // without asking again; "\" opens the tree specification prompt with the current path in it.
 KeyCode AfterFileWindow(DirectoryLoopRun& run, KeyCode key);
+
+// ---- Running programs (tool_keys.cpp) ------------------------------------------------------
+
+// x, Alt+X: the eXecute screen in the current directory.
+KeyCode ExecuteFromTree(DirectoryLoopRun& run, KeyCode key);
+// e, Alt+E: the Edit prompt.
+KeyCode EditFromTree(DirectoryLoopRun& run, KeyCode key);
+// F9: the application menu on the current directory.
+KeyCode MenuFromTree(DirectoryLoopRun& run, KeyCode key);

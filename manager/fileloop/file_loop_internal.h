@@ -23,3 +23,18 @@ void DrawLargeWindowFrame();
 void RedrawFileWindowFrame(FileLoopRun& run);
 // The command bar of the loop's context (FILE or AUTOVIEW) redrawn for the latched modifier.
 void RedrawFileBar();
+
+// ---- Running programs (tool_keys.cpp) ------------------------------------------------------
+
+// e, Alt+E (and Ctrl+E, which only the archive window knows): the editor on the highlighted
+// file.
+KeyCode EditKey(FileLoopRun& run, KeyCode key);
+// o, Alt+O: the highlighted file's Open handler.
+KeyCode OpenKey(FileLoopRun& run, KeyCode key);
+// x, Alt+X: the eXecute screen on the highlighted file.
+KeyCode ExecuteKey(FileLoopRun& run, KeyCode key);
+// Ctrl+B: the batch file of the tagged files. Alt+B: one batch line run at once.
+KeyCode BatchFileKey(FileLoopRun& run, KeyCode key);
+KeyCode BatchLineKey(FileLoopRun& run, KeyCode key);
+// F9: the application menu on the highlighted file.
+KeyCode MenuKey(FileLoopRun& run, KeyCode key);

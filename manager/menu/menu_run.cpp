@@ -42,6 +42,6 @@ bool RunMenuItem(const MenuItem& item, int fileIndex) {
     RunOptions run;
     run.save = run.clear = run.cursor = run.release = true;
     RunCommand(run, QuoteForShell(CommandProcessor()) + ' ' + QuoteForShell(path),
-               QueryCurrentDisk(), dir ? dir->fullPath : std::string());
+               QueryCurrentDisk(), dir ? dir->FullPath() : std::string());
     return true;
 }

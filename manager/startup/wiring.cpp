@@ -14,6 +14,7 @@
 #include "manager/logui/logging_ui.h"
 #include "manager/process/clock_thread.h"
 #include "manager/startup/startup.h"
+#include "platform/process.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -70,6 +71,8 @@ void WireFileManager() {
     gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
     // The point window of the file operations asks the directory window's log prompt.
     gFileOps.hooks.logPrompt = LogPrompt;
+    // The eXecute heading (dirwin) shows the system's available memory.
+    gStatsPanel.freeMemory = AvailableMemory;
 }
 
 // The name of a hook spelled once, in the row that reads it.
@@ -115,6 +118,7 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
         VPK_HOOK(gFileOps.hooks.logPrompt),
+        VPK_HOOK(gStatsPanel.freeMemory),
         // The fault handling: the support line, the clock stopped, the process ended.
         VPK_HOOK_NOT_BUILT_YET(gFileLists.hooks.fatalStop),
         // The About box (Ctrl and Alt held together).
@@ -125,7 +129,5 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK_NOT_BUILT_YET(gFileWindow.hooks.showInAutoview),
         // The compare program shown from the replace prompt.
         VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
-        // The available memory of the eXecute heading.
-        VPK_HOOK_NOT_BUILT_YET(gStatsPanel.freeMemory),
     };
 }

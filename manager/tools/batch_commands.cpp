@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "core/file_list.h"
 #include "core/model.h"
+#include "manager/fileops/copy_engine.h"
+#include "manager/fileops/progress_bar.h"
 #include "manager/filewin/file_window.h"
 #include "manager/tools/line_mask.h"
 #include "manager/tools/run_command.h"
@@ -47,7 +48,7 @@ bool BatchFilePath(const std::string& typed, std::string& path) {
     std::string relative = typed;
     const bool absolute = typed.size() >= 2 && typed[1] == ':';
     if (!absolute && typed[0] != '\\' && gTree.psiCurrent) {
-        relative = gTree.psiCurrent->fullPath;
+        relative = gTree.psiCurrent->FullPath();
         if (!gTree.psiCurrent->IsRoot()) relative += '\\';
         relative += typed;
     }
@@ -86,7 +87,7 @@ int BatchLine(int index) {
     RunOptions run;
     run.save = run.clear = run.cursor = run.release = true;
     const char drive = gTree.pdiCurrent ? gTree.pdiCurrent->driveLetter : QueryCurrentDisk();
-    RunCommand(run, line, drive, gTree.psiCurrent ? gTree.psiCurrent->fullPath : std::string());
+    RunCommand(run, line, drive, gTree.psiCurrent ? gTree.psiCurrent->FullPath() : std::string());
     return 1;
 }
 
@@ -124,6 +125,7 @@ int BatchFile(int& r, int& c) {
     SetBusy(true);
     const FileList& list = CurrentFileList();
     const int pane = gPanes.current;
+    ProgressBar(ProgressKind::kStart, list.tag[pane].count);
     std::string text;
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const FileEntry* e = list.entries[i];
@@ -132,6 +134,7 @@ int BatchFile(int& r, int& c) {
         MoveCursorTo(r, c, index, gPanes.pane[pane].cursor);
         text += ExpandLineMask(index, mask);
         text += '\n';
+        ProgressBar(ProgressKind::kAdvance, 1);
         if (PollKey() == kKeyEsc) break;
     }
     const ErrorCode written = WriteFileReplacing(path, text);
@@ -140,7 +143,11 @@ int BatchFile(int& r, int& c) {
         ShowCannotCreate();
         return 0;
     }
-    if (gTree.psiCurrent && gTree.psiCurrent->filesRead) RelogDir(gTree.psiCurrent, true, true);
+    // A batch file made in the current directory is listed at once.
+    if (gTree.psiCurrent) {
+        const std::string current = gTree.psiCurrent->FullPath();
+        MarkDestStale(current, current, true);
+    }
     BigNav(kKeyHome, r, c);
     DrawFilePage(r, c);
     return 1;

@@ -54,7 +54,7 @@ int ExecuteCommand(int index, bool separately) {
         entry = list.entries[static_cast<size_t>(index)];
     if (entry && (!entry->owner || entry->IsDeleted())) entry = nullptr;
     const SubdirInfo* dir = entry ? entry->owner : gTree.psiCurrent;
-    const std::string workDir = dir ? dir->fullPath : std::string();
+    const std::string workDir = dir ? dir->FullPath() : std::string();
     const int maskIndex = entry ? index : -1;
 
     std::string line;

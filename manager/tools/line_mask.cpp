@@ -14,7 +14,7 @@ std::string QuotedOrEmpty(std::string_view text) {
 }  // namespace
 
 std::string EntryFullPath(const FileEntry& entry) {
-    std::string path = entry.owner->fullPath;
+    std::string path = entry.owner->FullPath();
     if (!entry.owner->IsRoot()) path += '\\';
     path += entry.Name();
     return path;
@@ -22,9 +22,9 @@ std::string EntryFullPath(const FileEntry& entry) {
 
 LineMaskValues LineMaskValuesFor(const SubdirInfo& dir, const FileEntry* file) {
     LineMaskValues v;
-    const std::string quotedDir = QuotedHostPath(dir.fullPath);
+    const std::string quotedDir = QuotedHostPath(dir.FullPath());
     v.fullPath = file ? QuotedHostPath(EntryFullPath(*file)) : quotedDir;
-    v.drive = dir.fullPath.substr(0, 1);
+    v.drive = dir.FullPath().substr(0, 1);
     v.dirPath = quotedDir;
     v.dirName = dir.IsRoot() ? std::string(kRootDirName) : QuotedOrEmpty(dir.name());
     if (file) {

@@ -31,7 +31,7 @@ const FileEntry* EntryAt(int index) {
 }
 
 std::string CurrentDirectory() {
-    return gTree.psiCurrent ? gTree.psiCurrent->fullPath : std::string();
+    return gTree.psiCurrent ? gTree.psiCurrent->FullPath() : std::string();
 }
 
 // A name typed at a prompt as a quoted host path: a host path as it stands, a drive-form
@@ -74,7 +74,7 @@ int RunProgramOnFile(bool save, std::string_view program, const FileEntry& entry
     RunOptions options;
     options.save = options.clear = options.cursor = save;
     options.release = true;
-    return RunCommand(options, line, QueryCurrentDisk(), entry.owner->fullPath);
+    return RunCommand(options, line, QueryCurrentDisk(), entry.owner->FullPath());
 }
 
 int RunProgramOnFile(bool save, std::string_view program, int index) {
@@ -132,7 +132,7 @@ int OpenFile(const FileEntry& entry, bool separately) {
             QuotedHostPath(EntryFullPath(entry));
     RunOptions options;
     options.save = options.clear = options.cursor = options.release = !separately;
-    RunCommand(options, line, QueryCurrentDisk(), entry.owner->fullPath);
+    RunCommand(options, line, QueryCurrentDisk(), entry.owner->FullPath());
     return 1;
 }
 
