@@ -18,6 +18,7 @@
 #include "core/tree.h"
 #include "manager/process/process_globals.h"
 #include "manager/startup/file_manager_state.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/keyboard.h"
@@ -28,10 +29,10 @@ class ToolsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetFileManagerState();
+        WireFileManager();
         vt = &InstallVirtualTerminal(25);
         InitScreen(25);
         OpenKeyboard();
-        InstallFileListModel();
         config = drives.Root() + "/config";
         std::filesystem::create_directories(config);
         setenv("VPK_HOME", config.c_str(), 1);
