@@ -1,6 +1,7 @@
 #include "manager/dirloop/directory_loop.h"
 
 #include <cctype>
+#include <string>
 
 #include "core/file_sort.h"
 #include "core/filespec.h"
@@ -17,6 +18,7 @@
 #include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
@@ -155,6 +157,15 @@ void RelogCurrentDirectory() {
     RedrawTreeAroundCurrent();
 }
 
+// Back from the file window with drives logged but no current directory: the tree cannot go
+// on. The screen is left as it is.
+[[noreturn]] void StopOnMissingCurrentDirectory(int line) {
+    EndWithDiagnostic("\nException detected in module: " + std::string(kModuleName) + " at line: " +
+                          std::to_string(line) + " [psiCurrent = NULL]\nPlease contact " +
+                          std::string(kSupportContact) + "\n",
+                      kExitFatal);
+}
+
 KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
     if (!gOpenFileWindow) {
         Beep();
@@ -168,6 +179,7 @@ KeyCode OpenFiles(FileWindowView view, bool taggedOnly) {
         DrawMainFrame(false, true);
         return 'l';
     }
+    if (!gTree.psiCurrent && key != 'q' && key != kKeyAltQ) StopOnMissingCurrentDirectory(__LINE__);
     return key;
 }
 

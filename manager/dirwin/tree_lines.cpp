@@ -30,8 +30,6 @@ constexpr uint8_t kTee = 0xC3;
 constexpr uint8_t kCorner = 0xC0;
 constexpr uint8_t kHorizontal = 0xC4;
 constexpr uint64_t kKilobyte = 1024;
-constexpr int kExitFatal = -1;
-constexpr const char* kModuleName = ".\\vpk";
 
 // Writes one tree line into a buffer of `width` cells, cutting it with the truncation mark
 // (in the last cell; a wide character's half left before it becomes a blank).
@@ -137,19 +135,6 @@ void PlaceAnnotation(TreeLine& line, int width, const std::string& annotation) {
 int NameStart(const SubdirInfo* dir, int depth) {
     if (dir->level == 0) return 1;
     return 1 + kPieceWidth * static_cast<int>(std::min<uint32_t>(dir->level, depth));
-}
-
-void ReportLookupFault(const TreeLookupFault& fault) {
-    const int h = static_cast<int>(gTree.highlightBarRow);
-    const DiskInfo* disk = gTree.pdiCurrent;
-    const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
-    ResetScreen();
-    CloseScreen();
-    std::printf("\nException in module: %s - FindPathFromPos()\n", kModuleName);
-    std::printf("\nCalled From: %d - row [%d] Max [%d]\n", fault.callerLine, fault.line - h, count);
-    std::fflush(stdout);
-    ClockThreadControl(kClockThreadStop);
-    std::exit(kExitFatal);
 }
 
 }  // namespace
@@ -331,7 +316,7 @@ SubdirInfo* FindPathFromPos(int line, int mode, int callerLine) {
         if (gTreeWindow.hooks.lookupFault) {
             gTreeWindow.hooks.lookupFault(fault);
         } else {
-            ReportLookupFault(fault);
+            StopOnTreeLookupFault(fault);
         }
         return nullptr;
     }

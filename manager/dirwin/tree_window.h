@@ -56,8 +56,8 @@ struct TreeWindowHooks {
     KeyCode (*releaseBranch)(TreePosition& pos) = nullptr;
     // Draws the small file window of psiCurrent (its files are read).
     void (*drawSmallFileWindow)() = nullptr;
-    // The fatal branch of FindPathFromPos. Unset: the diagnostic is printed and the process
-    // ends with -1. When it returns, the lookup gives none.
+    // The fatal branch of FindPathFromPos. Unset: StopOnTreeLookupFault. When it returns,
+    // the lookup gives none.
     void (*lookupFault)(const TreeLookupFault& fault) = nullptr;
 };
 
@@ -107,6 +107,11 @@ void RemoveTreeBar(const TreePosition& pos);
 // ---- Position ---------------------------------------------------------------------------
 
 SubdirInfo* FindPathFromPos(int line, int mode, int callerLine);
+// The fatal branch of FindPathFromPos: history and exit batch (without a directory) saved,
+// the screen given back, the diagnostic printed, VPK.LOG written in the configuration
+// directory (TreeLookupLog), a key awaited, and the process ended with -1.
+[[noreturn]] void StopOnTreeLookupFault(const TreeLookupFault& fault);
+std::string TreeLookupLog(const TreeLookupFault& fault);
 void ResyncTreePosition(int& top, int& row);
 void ResyncTreePosition(TreePosition& pos);
 // The refresh key's work: psiCurrent := the directory under the bar, the position kept in

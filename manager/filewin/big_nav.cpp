@@ -7,15 +7,13 @@
 
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/fatal_stop.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 
 namespace {
-
-constexpr const char* kModuleName = ".\\vpk";
-constexpr int kExitFatal = -1;
 
 int IndexOf(const FilePagePosition& pos, int rows) {
     return pos.top + pos.c * rows + pos.r;
@@ -30,8 +28,8 @@ void PlaceCursor(FilePagePosition& pos, int index, int rows) {
 void ReportCursorFault(int line, int position, int count) {
     char text[160];
     std::snprintf(text, sizeof text,
-                  "Exception in module: %s at line: %d\n(BigNav() pos = %d gFMax = %d)\n",
-                  kModuleName, line, position, count);
+                  "Exception in module: %.*s at line: %d\n(BigNav() pos = %d gFMax = %d)\n",
+                  static_cast<int>(kModuleName.size()), kModuleName.data(), line, position, count);
     if (gFileWindow.hooks.cursorFault) {
         gFileWindow.hooks.cursorFault(position, count);
         return;
@@ -42,12 +40,9 @@ void ReportCursorFault(int line, int position, int count) {
     WriteText(gScreen.barRow2, 0, message.substr(split + 1, message.size() - split - 2),
               gColours.hotColour);
     ReadKey();
-    ResetScreen();
-    CloseScreen();
-    std::fputs(text, stdout);
-    std::fflush(stdout);
     ClockThreadControl(kClockThreadStop);
-    std::exit(kExitFatal);
+    ResetScreen();
+    ShowSupportLineAndExit(text, kExitFatal);
 }
 
 void DrawFileScrollMark(const PaneState& ps, int index, int count) {

@@ -16,6 +16,7 @@
 #include "manager/fileloop/file_loop.h"
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -31,6 +32,7 @@
 void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
+    RemoveFaultHandler();
     FaultInjector::Reset();
     ResetConfigDir();
     ResetSettings();

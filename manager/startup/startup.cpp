@@ -12,6 +12,7 @@
 #include "manager/archive/archiver_def.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
@@ -21,10 +22,11 @@
 #include "manager/logui/logging_ui.h"
 #include "manager/process/apply_settings.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/exit_batch.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "manager/startup/command_line.h"
 #include "manager/startup/environment.h"
-#include "manager/startup/exit_batch.h"
 #include "platform/fs.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
@@ -70,9 +72,10 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         PrintUsage(stdout);
         return 2;
     }
-    // The system's own error pop-ups do not exist here; faults restore the terminal through
-    // the screen layer's handlers, and a closed pipe is no reason to die.
+    // The system's own error pop-ups do not exist here, and a closed pipe is no reason to die.
     std::signal(SIGPIPE, SIG_IGN);
+    // A processor fault ends the program with its diagnostic, the terminal given back.
+    InstallFaultHandler();
     // The program and its places.
     ResetProcessGlobals();
     gProcess.programPath = programPath;
@@ -134,10 +137,12 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
     gFileLists.hooks.setBusy = SetBusy;
     gFileLists.hooks.redrawStatistics = ShowFileStats;
+    gFileLists.hooks.fatalStop = ShowSupportLineAndExit;
     DrawMainFrame(false, true);
     InstallDirectoryLoopHooks();
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
+    ShowAbout();
     // /ZF: the newest file specification of the history.
     if (flags.useLastFileSpec) {
         if (auto spec = NewestHistory(kHistoryFileSpec))
@@ -248,6 +253,7 @@ int QuitFileManager(bool withDirectory) {
     }
     WriteExitBatch(withDirectory ? &directory : nullptr);
     CloseKeyboard();
+    RemoveFaultHandler();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "support/temp_drive.h"
 #include "support/tmux_session.h"
+#include "support/vpk_tmux.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST_P(VpkSignals, EndWhileTheConfigurationProgramRunsEndsBothAndGivesTheTermina
                             {"VPK_KITTY_KEYS", "0"},
                             {"PATH", "/usr/bin:/bin"}},
                            "stty -a; sleep 5"));  // the pane stays open to be asked
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"M-F10"});
     ASSERT_TRUE(tmux.WaitForText("VorlaPeak - Configuration", 8000)) << tmux.CaptureText();

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
+#include "manager/process/exit_batch.h"
 #include "manager/process/process_globals.h"
-#include "manager/startup/exit_batch.h"
 #include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
