@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -20,9 +22,12 @@ std::string ReadUntilEnd(int fd, pid_t pid, int& status) {
     std::string out;
     char buffer[4096];
     bool ended = false;
-    for (int waited = 0; waited < kChildTimeoutMs; waited += kPollMs) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kChildTimeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
         struct pollfd p = {fd, POLLIN, 0};
-        if (poll(&p, 1, kPollMs) > 0 && (p.revents & POLLIN)) {
+        const int ready = poll(&p, 1, kPollMs);
+        if (ready > 0 && (p.revents & POLLIN)) {
             const ssize_t n = read(fd, buffer, sizeof buffer);
             if (n > 0) {
                 out.append(buffer, static_cast<size_t>(n));
@@ -31,7 +36,11 @@ std::string ReadUntilEnd(int fd, pid_t pid, int& status) {
         }
         if (ended) return out;
         // Once it has ended, one more round takes what is still buffered.
-        if (waitpid(pid, &status, WNOHANG) == pid) ended = true;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            ended = true;
+        } else if (ready > 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // hung up, not yet reaped
+        }
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

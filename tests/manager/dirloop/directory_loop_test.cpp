@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "manager/dirloop/directory_loop.h"
 #include "manager/process/process_globals.h"
+#include "support/child_process.h"
 #include "support/vpk_session.h"
 
 namespace {
@@ -409,6 +411,24 @@ TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDire
                                  },
                                  {'q'}}});
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, NoCurrentDirectoryAfterTheFileWindowEndsTheProgram) {
+    ChildOutcome child = RunInChild([&] {
+        // A file window that leaves the tree without a current directory.
+        SetOpenFileWindowHook([](FileWindowView, bool, bool) -> KeyCode {
+            gTree.psiCurrent = nullptr;
+            return kKeyEsc;
+        });
+        Run({"C:\\WORK"}, {{nullptr, {kKeyEnter}}});
+    });
+    EXPECT_EQ(child.exitCode, 255) << child.output;
+    EXPECT_TRUE(std::regex_search(
+        child.output,
+        std::regex("^\nException detected in module: \\.\\\\vpk at line: [0-9]+ "
+                   "\\[psiCurrent = NULL\\]\nPlease contact the VorlaPeak project, with "
+                   "VPK.LOG when one was written\n$")))
+        << child.output;
 }
 
 }  // namespace
