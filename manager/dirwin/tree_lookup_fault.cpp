@@ -49,8 +49,8 @@ std::string TreeLookupLog(const TreeLookupFault& fault) {
     } else {
         log += "pdiCurrent is invalid\n";
     }
-    if (gTree.psiCurrent && !gTree.psiCurrent->fullPath.empty()) {
-        log += "psiCurrent->pszFullName = " + gTree.psiCurrent->fullPath + "\n\n";
+    if (gTree.psiCurrent && !gTree.psiCurrent->FullPath().empty()) {
+        log += "psiCurrent->pszFullName = " + gTree.psiCurrent->FullPath() + "\n\n";
     } else {
         log += "psiCurrent is invalid\n\n";
     }

@@ -99,6 +99,11 @@ void HaltClockThread() {
     gClockHalted = true;
 }
 
+ClockHooks ClockThreadHooks() {
+    std::lock_guard<std::mutex> lock(gClock.mutex);
+    return gClock.hooks;
+}
+
 void ResetClockThread() {
     ClockThreadControl(kClockThreadStop);
     gClockHalted = false;

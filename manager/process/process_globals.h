@@ -11,12 +11,6 @@
 // The version the logo, the About box and the fault diagnostics show.
 constexpr std::string_view kVersionText = "1.80";
 
-// Log methods; 3 is the internal one-level method used while one directory is opened.
-constexpr uint16_t kLogMethodRootOnly = 0;
-constexpr uint16_t kLogMethodTreeOnly = 1;
-constexpr uint16_t kLogMethodFullDisk = 2;
-constexpr uint16_t kLogMethodOneLevel = 3;
-
 struct ProcessGlobals {
     std::string programPath;       // the first command-line word
     std::string programDir;        // the configuration directory (host form, ends with "/")
@@ -25,7 +19,6 @@ struct ProcessGlobals {
     uint16_t screenLines = 25;
     std::string editor;
     std::string viewer;  // empty: the built-in viewer
-    uint16_t logMethod = kLogMethodRootOnly;
     bool kavroKeys = false;
     bool archiveDebug = false;
     std::string fileSpec[kPaneCount] = {"*.*", "*.*"};

@@ -71,8 +71,14 @@ PackedDateTime PackLocalTime(int64_t unixSeconds) {
     int64_t local = unixSeconds + LocalOffset(unixSeconds);
     int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     int64_t secs = local - days * 86400;
-    int year, month, day;
-    CivilFromDays(days, year, month, day);
+    // A directory's files mostly share days too: the last day's date is remembered.
+    static thread_local int64_t cachedDays = INT64_MIN;
+    static thread_local int cachedYear = 0, cachedMonth = 0, cachedDay = 0;
+    if (days != cachedDays) {
+        CivilFromDays(days, cachedYear, cachedMonth, cachedDay);
+        cachedDays = days;
+    }
+    const int year = cachedYear, month = cachedMonth, day = cachedDay;
     if (year < 1980) return {static_cast<uint16_t>(1 | 1 << 5), 0};
     if (year > 2107)
         return {static_cast<uint16_t>(31 | 12 << 5 | 127 << 9),
@@ -202,6 +208,7 @@ uint16_t ReadAttributes(int dirFd, const std::string& hostPath, std::string_view
 
 void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
     out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    out.allocated = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_blocks) * 512;
     out.attributes = attributes;
     out.mtimeSeconds = st.st_mtim.tv_sec;
     out.lastWrite = PackLocalTime(st.st_mtim.tv_sec);
