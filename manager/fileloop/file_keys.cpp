@@ -9,6 +9,7 @@
 #include "core/file_list.h"
 #include "core/file_sort.h"
 #include "core/filespec.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/fileloop/file_loop_internal.h"
@@ -351,6 +352,10 @@ KeyCode ColourRules(FileLoopRun& run, KeyCode) {
     return 0;
 }
 
+KeyCode About(FileLoopRun&, KeyCode) {
+    return ShowAbout();
+}
+
 KeyCode CycleBar(FileLoopRun&, KeyCode) {
     const int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
     DrawCommandBar(static_cast<KeyModifier>(next), true);
@@ -439,6 +444,7 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyF8, Split, kRefusedInAutoview},
     {kKeyAltZ, ColourRules, 0},
     {kKeyF4, CycleBar, 0},
+    {kKeyAltF1, About, kPassesInArchive},
     {'/', Statistics, 0},
     {'?', Statistics, 0},
     // Alt+F10 does nothing in the file window; Autoview refuses it all the same.
@@ -477,7 +483,6 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyAltX, kNotBuiltYet, 0},
     {kKeyCtrlB, kNotBuiltYet, 0},
     {kKeyAltB, kNotBuiltYet, 0},
-    {kKeyAltF1, kNotBuiltYet, 0},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
     {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
     {kKeyAltF5, kNotBuiltYet, 0},

@@ -5,6 +5,7 @@
 #include "core/tree.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
@@ -26,6 +27,10 @@ namespace {
 // "Quit" in the interrupt bar of a walk.
 void QuitWhileLogging() {
     AbandonFileManager(0);
+}
+
+void ShowAboutWhileHeld() {
+    ShowAbout();
 }
 
 }  // namespace
@@ -61,8 +66,10 @@ void WireFileManager() {
     gFileLists.hooks.redrawStatistics = ShowFileStats;
     // A fatal check of the file lists ends the program with the support line.
     gFileLists.hooks.fatalStop = ShowSupportLineAndExit;
-    // The key reader (screen) switches the command bars.
+    // The key reader (screen) switches the command bars, and shows the About box while Ctrl
+    // and Alt are held together.
     SetDrawBarHook(DrawCommandBar);
+    SetAboutBoxHook(ShowAboutWhileHeld);
     // The clock thread (process) draws the time and the busy spinner.
     SetClockHooks({DrawClock, DrawSpinner});
     // The tree window (dirwin) shows the small file window of the file window.
@@ -112,6 +119,7 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLists.hooks.redrawStatistics),
         VPK_HOOK(gFileLists.hooks.fatalStop),
         VPK_HOOK(gKeyboard.drawBar),
+        VPK_HOOK(gKeyboard.showAboutBox),
         VPK_HOOK(clock.drawClock),
         VPK_HOOK(clock.drawSpinner),
         VPK_HOOK(gTreeWindow.hooks.drawSmallFileWindow),
@@ -119,8 +127,6 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
         VPK_HOOK(gFileOps.hooks.logPrompt),
-        // The About box (Ctrl and Alt held together).
-        VPK_HOOK_NOT_BUILT_YET(gKeyboard.showAboutBox),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
         // The viewer in the Autoview pane.
