@@ -32,11 +32,12 @@ volatile int gZero = 0;
 volatile int gSeven = 7;
 volatile int gSink = 0;
 
-void DivideByZero() {
+// The faults themselves, not the sanitizer's report of them.
+__attribute__((no_sanitize("undefined"))) void DivideByZero() {
     gSink = gSeven / gZero;
 }
 
-void WriteThroughNull() {
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
     *static_cast<volatile int*>(reinterpret_cast<void*>(uintptr_t(gZero))) = 1;
 }
 
