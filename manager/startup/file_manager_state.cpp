@@ -19,8 +19,10 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/linux/mapped_file.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -57,6 +59,8 @@ void ResetFileManagerState() {
     ResetStatsPanel();
     ResetClockDrawing();
     ResetFileWindow();
+    ResetViewer();
+    ResetMappings();
     ResetFileOps();
     ResetFileLoop();
     ResetDirectoryLoop();

@@ -16,6 +16,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -74,6 +75,8 @@ void WireFileManager() {
     SetClockHooks({DrawClock, DrawSpinner});
     // The tree window (dirwin) shows the small file window of the file window.
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
+    // The file window's Autoview pane shows the highlighted entry through the viewer.
+    gFileWindow.hooks.showInAutoview = ShowInAutoview;
     // The file loop asks the directory window's prompts and has it redraw the tree.
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
@@ -126,11 +129,10 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.logPrompt),
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
+        VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gFileOps.hooks.logPrompt),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
-        // The viewer in the Autoview pane.
-        VPK_HOOK_NOT_BUILT_YET(gFileWindow.hooks.showInAutoview),
         // The compare program shown from the replace prompt.
         VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
         // The available memory of the eXecute heading.

@@ -119,12 +119,12 @@ TEST_F(TreeLinesTest, WideNamesAtTheEdgeOfTheLine) {
     SortAndThreadTree(d->root);
     BuildTreeLines();
     EXPECT_EQ(LineText(1), " ├──a" + cjk26);
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[56].ch, kWideTail);
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[56], kWideTail);
     EXPECT_EQ(LineText(2), " ├──b" + cjk25 + " ►");
     EXPECT_EQ(LineText(3), " ├──cx" + cjk25 + "►");
     EXPECT_EQ(LineText(4), " ├──dd" + cjk25 + "►");
     EXPECT_EQ(LineText(5), " └──e\u0301\U0001F600!");
-    EXPECT_EQ(gPanes.pane[0].treeLines[5].text[4].marks[0], U'\u0301');
+    EXPECT_EQ(gPanes.pane[0].treeLines[5].CellAt(4).marks[0], U'\u0301');
 
     // On the screen the cells stay in place; the bar covers the name's columns.
     DrawTreeLines(0);
@@ -169,7 +169,7 @@ TEST_F(TreeLinesTest, SizeAnnotationModes) {
     EXPECT_EQ(LineText(3), "+│  └──OLD");  // nothing read, nothing shown
     EXPECT_EQ(LineText(4), " └──EMPTY");   // no bytes
     // The annotation ends in the last column of the tree area.
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1].ch, U')');
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1], U')');
 
     gTreeWindow.treeSizeMode = 2;
     BuildTreeLines();
