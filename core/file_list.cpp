@@ -82,14 +82,13 @@ void InstallFileListModel() {
 }
 
 void StopOnFileListMemory(int line, long files) {
-    char text[160];
+    char message[200];
     std::snprintf(
-        text, sizeof text,
+        message, sizeof message,
         "\nFatal Memory error in module: %s\nline: %d BuildGlobalFileList() : files = %ld\n",
         kModuleName, line, files);
-    WriteConsoleText(text);
-    if (gFileLists.hooks.fatalStop) gFileLists.hooks.fatalStop(-1);
-    FatalStop("", -1);
+    if (gFileLists.hooks.fatalStop) gFileLists.hooks.fatalStop(message, -1);
+    FatalStop(message, -1);
 }
 
 size_t BuildDirFileList(bool taggedOnly) {

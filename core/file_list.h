@@ -4,6 +4,7 @@
 // optionally only the records tagged in the pane. Lists borrow records; they never free them.
 
 #include <cstddef>
+#include <string_view>
 
 #include "core/model.h"
 
@@ -11,9 +12,10 @@
 struct FileListHooks {
     void (*setBusy)(bool on) = nullptr;    // the busy indicator
     void (*redrawStatistics)() = nullptr;  // after a directory was read again
-    // After a fatal message: prints the support line, stops the clock and ends the process
-    // with the code. Unset (or returning): the process ends with the code at once.
-    void (*fatalStop)(int code) = nullptr;
+    // A fatal message: prints it and the support line, stops the clock and ends the process
+    // with the code. Unset (or returning): the terminal is given back, the message printed
+    // and the process ended with the code at once.
+    void (*fatalStop)(std::string_view message, int code) = nullptr;
 };
 
 struct FileListState {

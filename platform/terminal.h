@@ -224,6 +224,9 @@ class TerminalOutputLock {
 // termios with tcsetattr). Does nothing when no real terminal session is open. For the fault
 // handler.
 void RestoreTerminalForFault();
+// Async-signal-safe: the real terminal sends nothing more from now on, whichever thread draws
+// (the fault path, before its message). For the rest of the process.
+void HaltTerminalOutput();
 
 // The line-count rule: `requested` when a terminal of rows x cols can show it, else the
 // largest count of kScreenLineChoices that fits; 0 when the terminal is smaller than 80x25.

@@ -14,6 +14,7 @@
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirloop/treespec_prompt.h"
 #include "manager/dirloop/video_mode.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
@@ -342,6 +343,10 @@ KeyCode Configure(DirectoryLoopRun&, KeyCode) {
     return kKeyRefresh;
 }
 
+KeyCode About(DirectoryLoopRun&, KeyCode) {
+    return ShowAbout();
+}
+
 KeyCode CycleBar(DirectoryLoopRun&, KeyCode) {
     // The shown bar cycles plain, Ctrl, Alt; the next key gets its modifier.
     int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
@@ -443,6 +448,7 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyAltK, TreeSizes, 0},
     {kKeyAltF9, VideoMode, 0},
     {kKeyAltF10, Configure, 0},
+    {kKeyAltF1, About, 0},
     {kKeyF4, CycleBar, 0},
     {'q', Quit, kWithoutDrive},
     {kKeyAltQ, Quit, kWithoutDrive},
@@ -466,7 +472,6 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'v', kNotBuiltYet, 0},
     {kKeyAltW, kNotBuiltYet, 0},
     {kKeyF1, kNotBuiltYet, 0},
-    {kKeyAltF1, kNotBuiltYet, 0},
 };
 
 }  // namespace

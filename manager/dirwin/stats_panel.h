@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-constexpr std::string_view kVersionText = "1.80";
+#include "manager/process/process_globals.h"
+
 constexpr int kStatsPanelColumn = 58;
 constexpr int kDateColumn = 59;
 

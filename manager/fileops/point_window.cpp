@@ -93,7 +93,7 @@ void DrawLines(const PointRun& run) {
         const size_t index = static_cast<size_t>(run.pos.top + r);
         const TreeLine* line = index < lines.size() ? &lines[index] : nullptr;
         for (int c = 0; c < box.innerWidth(); ++c) {
-            cells[c] = line && c < kTreeLineChars ? line->text[c] : Cell{};
+            cells[c] = line && c < kTreeLineChars ? line->CellAt(c) : Cell{};
             cells[c].attr = gColours.hotColour;
         }
         if (line && line->dir && line->dir == current) {

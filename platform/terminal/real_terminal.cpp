@@ -17,6 +17,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/fault_handler.h"
 #include "platform/linux/child_signals.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/text_cells.h"
@@ -53,6 +54,9 @@ struct SignalState {
     int wakeWrite = -1;  // SIGWINCH and SIGCONT wake the key wait through this pipe
     bool atexitRegistered = false;
     struct sigaction previous[kRestoreSignalCount] = {};
+    bool installed[kRestoreSignalCount] = {};
+    // Set by the fault path: nothing more is sent, whichever thread draws.
+    volatile sig_atomic_t outputHalted = 0;
     struct sigaction previousWinch {};
     struct sigaction previousTstp {};
 };
@@ -293,7 +297,12 @@ void RealTerminal::InstallSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (int i = 0; i < kRestoreSignalCount; ++i) {
-        sigaction(kRestoreSignals[i], &action, &gSignals.previous[i]);
+        const int sig = kRestoreSignals[i];
+        // Processor faults are the process fault handler's when it is there: it gives the
+        // terminal back itself.
+        const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+        gSignals.installed[i] = !(fault && ProcessFaultHandlerInstalled());
+        if (gSignals.installed[i]) sigaction(sig, &action, &gSignals.previous[i]);
     }
     struct sigaction winch {};
     winch.sa_handler = WinchHandler;
@@ -314,7 +323,8 @@ void RealTerminal::InstallSignals() {
 void RealTerminal::RemoveSignals() {
     if (!options_.installSignals) return;
     for (int i = 0; i < kRestoreSignalCount; ++i) {
-        sigaction(kRestoreSignals[i], &gSignals.previous[i], nullptr);
+        if (gSignals.installed[i]) sigaction(kRestoreSignals[i], &gSignals.previous[i], nullptr);
+        gSignals.installed[i] = false;
     }
     sigaction(SIGWINCH, &gSignals.previousWinch, nullptr);
     sigaction(SIGTSTP, &gSignals.previousTstp, nullptr);
@@ -526,6 +536,10 @@ void RealTerminal::PlaceCursor() {
 
 void RealTerminal::Send() {
     if (out_.empty()) return;
+    if (gSignals.outputHalted) {
+        out_.clear();
+        return;
+    }
     WriteAll(options_.outFd, out_.data(), out_.size());
     out_.clear();
 }
@@ -783,6 +797,10 @@ std::unique_ptr<TerminalBackend> OpenRealTerminalWith(const RealTerminalOptions&
 
 std::unique_ptr<TerminalBackend> OpenRealTerminal() {
     return OpenRealTerminalWith(RealTerminalOptions{});
+}
+
+void HaltTerminalOutput() {
+    gSignals.outputHalted = 1;
 }
 
 void RestoreTerminalForFault() {

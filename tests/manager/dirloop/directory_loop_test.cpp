@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "manager/dirloop/directory_loop.h"
+#include "manager/dirloop/directory_loop_internal.h"
 #include "manager/process/process_globals.h"
+#include "support/child_process.h"
 #include "support/vpk_session.h"
 
 namespace {
@@ -560,6 +561,14 @@ TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDire
                                  },
                                  {'q'}}});
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, AMissingCurrentDirectoryEndsTheProgramWithMinusOne) {
+    ChildOutcome child = RunInChild([] { StopOnMissingCurrentDirectory(182); });
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.output,
+              "\nException detected in module: .\\vpk at line: 182 [psiCurrent = NULL]\n"
+              "Please contact the VorlaPeak project, with VPK.LOG when one was written\n");
 }
 
 TEST_F(DirectoryLoopTest, KeysOfCommandsStillToComeBeepAndLeaveTheTreeAsItWas) {
