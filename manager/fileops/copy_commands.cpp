@@ -14,6 +14,7 @@
 #include "manager/fileops/progress_bar.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
+#include "platform/text_cells.h"
 #include "screen/bar_texts.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -41,13 +42,6 @@ std::string Trimmed(std::string text) {
     return text;
 }
 
-std::string Padded(const std::string& text, int width) {
-    std::string out = text;
-    const int length = CharCount(text);
-    if (length < width) out.append(static_cast<size_t>(width - length), ' ');
-    return out;
-}
-
 char DriveOf(std::string_view path) {
     return path.empty() ? 0 : static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
 }
@@ -55,7 +49,7 @@ char DriveOf(std::string_view path) {
 // The name template of the template field, shown where the field was when it was left empty.
 void ShowTemplate(int column, const std::string& text) {
     const int room = kLastNameColumn - column;
-    if (CharCount(text) > room) {
+    if (TextWidth(text) > room) {
         Hot(gScreen.barRow1, column, CutName(text, room + 1));
     } else {
         Hot(gScreen.barRow1, column, text);
@@ -99,7 +93,7 @@ int OneFileTemplate(bool move, size_t index, std::string& fullName, std::string&
     Frames(gScreen.barRow3, 35, "dupe");
     Hot(gScreen.barRow1, 11, shown);
     Frames(gScreen.barRow1, n + 12, "as");
-    std::string field = Padded(fullName, kNameFieldWidth);
+    std::string field = FieldOf(fullName, kNameFieldWidth);
     const int key = EditLine(gScreen.barRow1, n + 15, field, 'x', kHistNewName, kResultTrimmed);
     if (key != kKeyEnter) return key;
     nameTemplate = Trimmed(field);

@@ -28,13 +28,6 @@ class FileOpsTest : public FileWindowTest {
   protected:
     void SetUp() override {
         FileWindowTest::SetUp();
-        ResetCommandBar();
-        ResetLogging();
-        ResetHistory();
-        ResetLineEditor();
-        ResetErrorReport();
-        ResetFileOps();
-        ResetSort();
         OpenKeyboard();
         InstallCommandBar();
         InstallFileListModel();
@@ -43,11 +36,7 @@ class FileOpsTest : public FileWindowTest {
     }
     void TearDown() override {
         vt->SetOnEmpty(nullptr);
-        ResetModel();
-        ResetFileOps();
-        ResetErrorReport();
-        ResetHistory();
-        ResetSort();
+        ResetModel();  // the drives logged here belong to the model, not to the base fixture
         FileWindowTest::TearDown();
     }
 

@@ -10,6 +10,7 @@
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
 #include "manager/fileops/replace_prompts.h"
+#include "platform/text_cells.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ TEST(PathFit, ShortenPathKeepsHeadAndTailAtTheWidth) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShortenPath(c.path, c.width), c.expected) << c.path;
-        EXPECT_EQ(CharCount(ShortenPath(c.path, c.width)), c.width);
+        EXPECT_EQ(TextWidth(ShortenPath(c.path, c.width)), c.width);
     }
     EXPECT_EQ(CutName("LONGNAME.TXT", 8), "LONGNAM\u25BA");
     EXPECT_EQ(CutName("A.TXT", 8), "A.TXT");
