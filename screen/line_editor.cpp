@@ -140,6 +140,7 @@ class LineEditor {
     void Backspace();
     void Delete();
     void TakeHistory(const std::string& entry);
+    void Complete();
     void ApplyTemplate();
     void Type(char32_t c);
     void JoinMark(char32_t mark);
@@ -391,6 +392,17 @@ void LineEditor::Delete() {
     Draw();
 }
 
+void LineEditor::Complete() {
+    FieldText typed = text_;
+    typed.resize(TrimmedLength(text_));
+    std::string text = EncodeText(typed);
+    if (!opt_.complete(text)) {
+        Beep();
+        return;
+    }
+    TakeHistory(text);
+}
+
 void LineEditor::TakeHistory(const std::string& entry) {
     FieldText value = DecodeText(entry);
     if (static_cast<int>(value.size()) > width_) value.resize(width_);
@@ -552,6 +564,10 @@ bool LineEditor::HandleKey(KeyCode key) {
             return false;
         }
         case kKeyTab:
+            if (opt_.complete) {
+                Complete();
+                return false;
+            }
             if (cls_ == kHistTreeSpec) return false;
             if (cls_ == kHistDateTime || cls_ == kHistPrinterDevice ||
                 cls_ == kHistComparePartner) {

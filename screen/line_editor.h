@@ -36,6 +36,9 @@ struct EditLineOptions {
     bool singleKey = false;  // return after every key
     bool f2Ends = false;     // F2 ends the edit
     bool masked = false;     // passwords: one mask character per character, no history
+    // Tab completes the text (trailing blanks removed) in place: false when nothing fits, which
+    // beeps. Set by the path prompts; without it Tab does what the class says.
+    bool (*complete)(std::string& text) = nullptr;
 };
 
 // Returns the KeyCode that ended the edit (13, 27, 9, F2, Ctrl+\ or, with singleKey, any).

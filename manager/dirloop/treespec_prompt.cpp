@@ -2,6 +2,7 @@
 #include <cctype>
 
 #include "core/logging.h"
+#include "core/path_completion.h"
 #include "core/tree.h"
 #include "manager/dirwin/stats_panel.h"
 #include "screen/command_bar.h"
@@ -35,7 +36,12 @@ KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow)
         text = gTree.psiCurrent->fullPath;
     }
     text.resize(kFieldWidth, ' ');
-    int key = EditLine(gScreen.barRow1, kFieldColumn, text, 'x', kHistoryTreeSpec, kResultTrimmed);
+    EditLineOptions options;
+    options.historyClass = kHistoryTreeSpec;
+    options.complete = [](std::string& typed) {
+        return CompletePathFromTree(typed, gTree.psiCurrent);
+    };
+    int key = EditLine(gScreen.barRow1, kFieldColumn, text, options);
     gKeyboard.barContext = savedContext;
     DrawCommandBar(gKeyboard.ModifierLatch, true);
     if (key != kKeyEnter) return 0;

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/logging.h"
+#include "core/path_completion.h"
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/fileops/fileops_state.h"
@@ -98,6 +99,10 @@ int AskMakePath(const std::string& path) {
     return kDestCreated;
 }
 
+bool CompleteFromTree(std::string& text) {
+    return CompletePathFromTree(text, gTree.psiCurrent);
+}
+
 }  // namespace
 
 DestField DestPathField(int type) {
@@ -147,6 +152,7 @@ int AskDestPath(std::string& buffer, int type) {
     options.historyClass = kHistDestPath;
     options.resultForm = kResultTrimmed;
     options.f2Ends = true;
+    options.complete = CompleteFromTree;
     int key = 0;
     do {
         const std::string shown = Trimmed(gFileOps.lastDest);

@@ -270,6 +270,17 @@ TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, TabCompletesTheTreeSpecFromTheKnownTree) {
+    int code = Run(
+        {"C"},
+        {{nullptr, Typed("\\c:\\wo", {kKeyTab})},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(22, 10, 9), "c:\\WORK\\ ") << t.Dump(); },
+          {kKeyEnter}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK") << t.Dump(); },
+          {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
     int code = Run({"C"}, {{nullptr, Typed(";D:\\DATA", {kKeyEnter})},
                            {[](VirtualTerminal& t) {

@@ -202,6 +202,25 @@ TEST_F(PromptTest, DestinationPromptOffersTheLastOneOrTheOtherPane) {
     EXPECT_EQ(AskDestPath(buffer, kDestCopy), kDestCancelled);
 }
 
+TEST_F(PromptTest, TabCompletesTheDestinationFromTheTree) {
+    drives.MakeDir('C', "WORK/SOURCES");
+    drives.MakeDir('C', "WINDOWS");
+    Log('C');
+    std::string buffer;
+    Type("c:\\wo");
+    Keys({kKeyTab});
+    Type("so");
+    Keys({kKeyTab, kKeyTab});  // the second Tab finds nothing below SOURCES: a beep
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(kRow2, 11, 17), "c:\\WORK\\SOURCES\\ ");
+        Keys({kKeyEnter});
+    });
+    vt->ResetCounters();
+    EXPECT_EQ(AskDestPath(buffer, kDestCopy), kDestExists);
+    EXPECT_EQ(buffer, "C:\\WORK\\SOURCES\\");
+    EXPECT_EQ(vt->BeepCount(), 1);
+}
+
 TEST_F(PromptTest, F2PointsAtADirectoryOfAnyLoggedDrive) {
     drives.MakeDir('C', "ALPHA");
     drives.MakeDir('C', "BETA");
