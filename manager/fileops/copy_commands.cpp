@@ -197,6 +197,26 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
 
 }  // namespace
 
+namespace {
+
+// The cursor to entry i: step by step on the page (two cells drawn each time), else the page
+// drawn around it.
+void CursorTo(int i, int& r, int& c) {
+    PaneState& ps = gPanes.pane[gPanes.current];
+    if (ps.cursor == i) return;
+    if (i > ps.cursor && ps.cursor >= ps.top && i < ps.top + ps.entriesPerPage) {
+        while (ps.cursor < i) {
+            const int before = ps.cursor;
+            BigNav(kKeyDown, r, c);
+            if (ps.cursor == before) break;
+        }
+        return;
+    }
+    MoveCursorTo(r, c, i, ps.cursor);
+}
+
+}  // namespace
+
 size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
     const int pane = gPanes.current;
     PaneState& ps = gPanes.pane[pane];
@@ -204,19 +224,22 @@ size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
     const ViewMode view = ListView();
     bool first = true;
     std::string fixedTarget;
+    std::string lastMade;
     size_t moved = 0;
     bool cancelled = false;
     for (size_t i = 0; i < entries.size() && !cancelled; ++i) {
         if (PollKey() == kKeyEsc) break;
         FileEntry* e = entries[i];
         if (!(e->flags[pane] & kTagMask) || !(e->flags[pane] & kMatchBit)) continue;
-        MoveCursorTo(r, c, static_cast<int>(i), ps.cursor);
+        CursorTo(static_cast<int>(i), r, c);
         const std::string name = EntryName(*e);
         std::string targetDir = plan.dest;
         if (plan.keepPaths && view != ViewMode::kDirectory) {
             const std::string sub = SubPathOf(e->owner, plan);
-            MakePath(plan.dest, sub);
             if (!sub.empty()) targetDir = plan.dest + sub + "\\";
+            // The list goes directory by directory: the path is made once for each.
+            if (targetDir != lastMade) MakePath(plan.dest, sub);
+            lastMade = targetDir;
         }
         if (first) {
             first = false;
