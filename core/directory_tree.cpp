@@ -64,26 +64,29 @@ void Thread(SubdirInfo* node, bool sort) {
 
 SubdirInfo* MakeRootNode(DiskInfo* disk) {
     auto root = std::make_unique<SubdirInfo>();
-    root->fullPath = std::string(1, disk->driveLetter) + ":\\";
-    root->nameOffset = 0;
+    disk->rootPath[0] = disk->driveLetter;
+    disk->rootPath[1] = ':';
+    disk->rootPath[2] = '\\';
+    disk->rootPath[3] = '\0';
+    root->nameLength = 3;
     root->nameWidth = 14;
     root->disk = disk;
     disk->root = root.get();
     return root.release();
 }
 
+void NameChildNode(SubdirInfo* node, std::string_view name) {
+    node->nameRef = node->parent->names.Add(name);
+    node->nameLength = static_cast<uint16_t>(std::min<size_t>(name.size(), 0xFFFF));
+    node->nameWidth = NameWidthOf(name);
+}
+
 SubdirInfo* MakeChildNode(SubdirInfo* parent, std::string_view name) {
     auto node = std::make_unique<SubdirInfo>();
     node->level = parent->level + 1;
-    const bool root = parent->IsRoot();
-    node->fullPath.reserve(parent->fullPath.size() + (root ? 0 : 1) + name.size());
-    node->fullPath = parent->fullPath;
-    if (!root) node->fullPath += '\\';
-    node->nameOffset = static_cast<uint32_t>(node->fullPath.size());
-    node->fullPath += name;
-    node->nameWidth = NameWidthOf(name);
     node->disk = parent->disk;
     node->parent = parent;
+    NameChildNode(node.get(), name);
     return node.release();
 }
 
@@ -98,23 +101,49 @@ SubdirInfo* AppendChildNode(SubdirInfo* parent, std::string_view name) {
 SubdirInfo* AddChildDirectory(SubdirInfo* parent, std::string_view path) {
     size_t cut = path.find_last_of('\\');
     std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
-    auto node = std::make_unique<SubdirInfo>();
-    node->level = parent->level + 1;
-    node->fullPath = std::string(path);
-    node->nameOffset = static_cast<uint32_t>(node->fullPath.size() - name.size());
-    node->nameWidth = NameWidthOf(name);
-    node->disk = parent->disk;
-    node->parent = parent;
+    SubdirInfo* node = MakeChildNode(parent, name);
     if (parent->expanded) {
         node->shown = node->expanded = node->filesRead = node->stale = true;
         ++parent->disk->treeLineCount;
     }
-    SubdirInfo* raw = node.release();
-    raw->nextSibling = parent->firstChild;
-    parent->firstChild = raw;
+    node->nextSibling = parent->firstChild;
+    parent->firstChild = node;
     SortChildren(parent);
     Thread(parent, false);
-    return raw;
+    return node;
+}
+
+std::string SubdirInfo::FullPath() const {
+    size_t length = 0;
+    for (const SubdirInfo* n = this; n; n = n->parent)
+        length += n->nameLength + (n->parent && n->parent->parent ? 1 : 0);
+    std::string path(length, '\0');
+    size_t end = length;
+    for (const SubdirInfo* n = this; n; n = n->parent) {
+        std::string_view name = n->name();
+        end -= name.size();
+        path.replace(end, name.size(), name);
+        if (n->parent && n->parent->parent) path[--end] = '\\';
+    }
+    return path;
+}
+
+bool NodePathIs(const SubdirInfo* node, std::string_view path, bool ignoreCase) {
+    auto same = [ignoreCase](std::string_view a, std::string_view b) {
+        return ignoreCase ? NamesEqualNoCase(a, b) : a == b;
+    };
+    for (const SubdirInfo* n = node; n; n = n->parent) {
+        std::string_view name = n->name();
+        if (!n->parent) return same(path, name);
+        if (path.size() < name.size() || !same(path.substr(path.size() - name.size()), name))
+            return false;
+        path.remove_suffix(name.size());
+        if (n->parent->parent) {
+            if (path.empty() || path.back() != '\\') return false;
+            path.remove_suffix(1);
+        }
+    }
+    return false;
 }
 
 void SortAndThreadTree(SubdirInfo* node) {
@@ -134,20 +163,21 @@ void ReplaceNextLinks(SubdirInfo* subtree, SubdirInfo* old, SubdirInfo* replacem
 }
 
 void RenameSubtreePaths(SubdirInfo* node, std::string_view oldPrefix, std::string_view newPrefix) {
-    auto rename = [&](SubdirInfo* n) {
-        if (n->fullPath.compare(0, oldPrefix.size(), oldPrefix) != 0) return;
-        n->fullPath.replace(0, oldPrefix.size(), newPrefix);
-        if (n->IsRoot()) {
-            n->nameOffset = 0;
-        } else {
-            size_t cut = n->fullPath.find_last_of('\\');
-            n->nameOffset = static_cast<uint32_t>(cut + 1);
-        }
-        n->nameWidth = NameWidthOf(n->name());
+    // Paths are made from the names, so a node below one that is renamed follows it; only the
+    // nodes whose own name holds the end of the prefix change. Decided on the old paths.
+    std::vector<std::pair<SubdirInfo*, std::string>> renamed;
+    auto consider = [&](SubdirInfo* n) {
+        if (n->IsRoot()) return;
+        const std::string path = n->FullPath();
+        if (path.compare(0, oldPrefix.size(), oldPrefix) != 0) return;
+        if (n->parent->FullPath().compare(0, oldPrefix.size(), oldPrefix) == 0) return;
+        std::string now = std::string(newPrefix) + path.substr(oldPrefix.size());
+        renamed.emplace_back(n, now.substr(now.find_last_of('\\') + 1));
     };
-    rename(node);
+    consider(node);
     for (SubdirInfo* n = node->firstChild; n && n->level > node->level; n = NextInTreeOrder(n))
-        rename(n);
+        consider(n);
+    for (auto& [n, name] : renamed) NameChildNode(n, name);
 }
 
 void RemoveDirectoryNode(SubdirInfo* dir) {
@@ -178,6 +208,7 @@ void DeleteSubtreeNodes(SubdirInfo* node, bool countOut) {
     std::vector<SubdirInfo*> stack;
     for (SubdirInfo* c = node->firstChild; c; c = c->nextSibling) stack.push_back(c);
     node->firstChild = nullptr;
+    CompactNames(node, true, false);
     DiskInfo* disk = node->disk;
     while (!stack.empty()) {
         SubdirInfo* n = stack.back();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "core/read_dir_files.h"
 #include "core/tree.h"
@@ -25,7 +26,8 @@ void ResetSort() {
 
 namespace {
 
-constexpr size_t kPrefetchDistance = 16;
+constexpr size_t kPrefetchDistance = 64;
+constexpr size_t kNamePrefetchDistance = 64;
 constexpr size_t kChunkBytes = 16;      // of a sort key compared at a time
 constexpr size_t kLocalKeyBytes = 160;  // sort keys made on the stack first
 
@@ -52,12 +54,12 @@ int Order(T a, T b) {
 
 int ComparePaths(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    return CompareNamesNoCase(x->owner->fullPath, y->owner->fullPath);
+    return CompareNamesNoCase(x->owner->FullPath(), y->owner->FullPath());
 }
 
 int ComparePathsNoDrive(const FileEntry* x, const FileEntry* y) {
     if (x->owner == y->owner) return 0;
-    std::string_view a = x->owner->fullPath, b = y->owner->fullPath;
+    const std::string a = x->owner->FullPath(), b = y->owner->FullPath();
     return CompareNamesNoCase(a.substr(std::min<size_t>(3, a.size())),
                               b.substr(std::min<size_t>(3, b.size())));
 }
@@ -66,21 +68,24 @@ int CompareDateTime(const FileEntry* x, const FileEntry* y) {
     return Order(DateTimeOrderKey(x->date, x->time), DateTimeOrderKey(y->date, y->time));
 }
 
-// The whole comparison of one criterion under the direction and path settings.
-int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
-    if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return 0;
-    const FileEntry* x = a;
-    const FileEntry* y = b;
-    if (gSort.descending && criterion != kSortCriterionUnsorted) {
-        std::swap(x, y);
-    }
+// A record with its name taken apart, for comparisons that see it many times.
+struct SortItem {
+    FileEntry* entry;
+    RecordNameParts parts;
+};
+
+// The whole comparison of one criterion under the path setting, ascending.
+int CompareItems(int criterion, const SortItem& a, const SortItem& b) {
+    const FileEntry* x = a.entry;
+    const FileEntry* y = b.entry;
     int c = 0;
     if (criterion == kSortCriterionUnsorted) {
         c = ComparePaths(x, y);
         return c ? c : Order(x->readIndex, y->readIndex);
     }
     if (gSort.sortPath && (c = ComparePaths(x, y))) return c;
-    RecordNameParts px = EntryNameParts(*x), py = EntryNameParts(*y);
+    const RecordNameParts& px = a.parts;
+    const RecordNameParts& py = b.parts;
     switch (criterion) {
         case kSortCriterionName:
             if ((c = CompareFolded(px.base, py.base))) return c;
@@ -109,62 +114,75 @@ int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
     return ComparePaths(x, y);
 }
 
-// Ranks of the directories in path order (equal paths share a rank), found through a small
-// open-addressing table keyed by the directory, so that lists whose entries of one directory
-// lie scattered (after another sort) cost one probe per entry.
-class DirectoryRanks {
+// The same under the direction setting too (X and Y swapped when descending, except for
+// Unsorted).
+int CompareUnder(int criterion, const FileEntry* a, const FileEntry* b) {
+    if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return 0;
+    if (gSort.descending && criterion != kSortCriterionUnsorted) std::swap(a, b);
+    SortItem x{const_cast<FileEntry*>(a), {}}, y{const_cast<FileEntry*>(b), {}};
+    if (criterion != kSortCriterionUnsorted) {
+        x.parts = EntryNameParts(*a);
+        y.parts = EntryNameParts(*b);
+    }
+    return CompareItems(criterion, x, y);
+}
+
+// The directories of a list, each numbered once as first seen (through a small open-addressing
+// table keyed by the directory), and their ranks in path order by number (equal paths share a
+// rank): entries of one directory that lie scattered after another sort cost one probe each
+// while their records are fetched, and a rank is then one look-up in a small array.
+class DirectoryNumbers {
   public:
-    // skip: leading characters of the paths left out (3: the drive and root backslash).
-    DirectoryRanks(FileEntry* const* entries, size_t count, size_t skip) {
-        Resize(1024);
-        const SubdirInfo* last = nullptr;
-        for (size_t i = 0; i < count; ++i) {
-            // The records of a sorted list lie anywhere: ask for them ahead.
-            if (i + kPrefetchDistance < count) __builtin_prefetch(entries[i + kPrefetchDistance]);
-            const SubdirInfo* dir = entries[i]->owner;
-            if (dir == last) continue;
-            last = dir;
-            Slot& slot = Find(dir);
-            if (slot.dir) continue;
+    DirectoryNumbers() { Resize(1024); }
+
+    uint32_t Note(const SubdirInfo* dir) {
+        if (dir == lastDir_) return lastNumber_;
+        lastDir_ = dir;
+        Slot& slot = Find(dir);
+        if (!slot.dir) {
             slot.dir = dir;
-            if (++used_ * 2 > table_.size()) Resize(table_.size() * 2);
+            slot.number = static_cast<uint32_t>(dirs_.size());
+            dirs_.push_back(dir);
+            lastNumber_ = slot.number;
+            if (dirs_.size() * 2 > table_.size()) Resize(table_.size() * 2);
+            return lastNumber_;
         }
-        // Paths folded once, then compared as bytes: the order of CompareNamesNoCase.
+        lastNumber_ = slot.number;
+        return lastNumber_;
+    }
+
+    // Rank by number; skip: leading characters of the paths left out (3: the drive and root
+    // backslash). Paths are folded once, then compared as bytes: CompareNamesNoCase's order.
+    std::vector<uint32_t> Ranks(size_t skip) const {
         struct Folded {
             std::string path;
-            const SubdirInfo* dir;
+            uint32_t number;
         };
         std::vector<Folded> byPath;
-        byPath.reserve(used_);
-        for (const Slot& slot : table_) {
-            if (!slot.dir) continue;
-            std::string_view p = slot.dir->fullPath;
+        byPath.reserve(dirs_.size());
+        for (size_t n = 0; n < dirs_.size(); ++n) {
+            const std::string whole = dirs_[n]->FullPath();
+            std::string_view p = whole;
             p = p.substr(std::min(skip, p.size()));
             std::string folded(p.size(), '\0');
             for (size_t i = 0; i < p.size(); ++i) folded[i] = static_cast<char>(Fold(p[i]));
-            byPath.push_back({std::move(folded), slot.dir});
+            byPath.push_back({std::move(folded), static_cast<uint32_t>(n)});
         }
         std::sort(byPath.begin(), byPath.end(),
                   [](const Folded& a, const Folded& b) { return a.path < b.path; });
-        uint32_t rank = 0;
+        std::vector<uint32_t> rank(dirs_.size());
+        uint32_t r = 0;
         for (size_t i = 0; i < byPath.size(); ++i) {
-            if (i > 0 && byPath[i - 1].path != byPath[i].path) ++rank;
-            Find(byPath[i].dir).rank = rank;
+            if (i > 0 && byPath[i - 1].path != byPath[i].path) ++r;
+            rank[byPath[i].number] = r;
         }
-    }
-
-    uint32_t Of(const SubdirInfo* dir) {
-        if (dir != lastDir_) {
-            lastDir_ = dir;
-            lastRank_ = Find(dir).rank;
-        }
-        return lastRank_;
+        return rank;
     }
 
   private:
     struct Slot {
         const SubdirInfo* dir = nullptr;
-        uint32_t rank = 0;
+        uint32_t number = 0;
     };
 
     Slot& Find(const SubdirInfo* dir) {
@@ -185,10 +203,24 @@ class DirectoryRanks {
     }
 
     std::vector<Slot> table_;
+    std::vector<const SubdirInfo*> dirs_;
     int shift_ = 64;
-    size_t used_ = 0;
     const SubdirInfo* lastDir_ = nullptr;
-    uint32_t lastRank_ = 0;
+    uint32_t lastNumber_ = 0;
+};
+
+// What a sort key is made of, copied from a record once: a list sorted before holds records
+// that lie anywhere in memory, and each is fetched only in the copying pass.
+struct SortRecord {
+    const char* name = nullptr;
+    uint64_t size = 0;
+    uint32_t readIndex = 0;
+    uint16_t date = 0;
+    uint16_t time = 0;
+
+    static SortRecord Of(const FileEntry& e) {
+        return {e.NameText(), e.size, e.readIndex, e.date, e.time};
+    }
 };
 
 // Every entry's comparison steps written out as one byte string: texts folded and ended by a
@@ -212,8 +244,9 @@ class SortKeys {
         bytes_.reset(new uint8_t[capacity_]);  // written before it is read: no clearing
     }
 
-    void Add(FileEntry* e, Ranks ranks) {
-        const RecordNameParts parts = EntryNameParts(*e);
+    void Add(const SortRecord& e, Ranks ranks) {
+        const RecordNameParts parts =
+            NamePartsOf(e.name ? std::string_view(e.name) : std::string_view());
         // The two texts and at most 21 bytes of numbers; names are at most a few hundred
         // bytes, the rest goes through the arena directly.
         const size_t most = parts.base.size() + parts.ext.size() + 2 + 32;
@@ -223,7 +256,7 @@ class SortKeys {
             Reserve(most);
             start = bytes_.get() + used_;
         }
-        const uint8_t* end = Encode(start, gSort.sortBy, *e, parts, ranks, gSort.sortPath);
+        const uint8_t* end = Encode(start, gSort.sortBy, e, parts, ranks, gSort.sortPath);
         const size_t length = static_cast<size_t>(end - start);
         Key key;
         key.index = static_cast<uint32_t>(keys_.size());
@@ -337,11 +370,11 @@ class SortKeys {
         for (int i = width - 1; i >= 0; --i) *out++ = static_cast<uint8_t>(v >> (8 * i));
         return out;
     }
-    static uint8_t* DateTime(uint8_t* out, const FileEntry& e) {
+    static uint8_t* DateTime(uint8_t* out, const SortRecord& e) {
         return Number(out, DateTimeOrderKey(e.date, e.time), 5);
     }
 
-    static uint8_t* Encode(uint8_t* o, int criterion, const FileEntry& e,
+    static uint8_t* Encode(uint8_t* o, int criterion, const SortRecord& e,
                            const RecordNameParts& parts, Ranks ranks, bool pathFirst) {
         if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return o;
         if (criterion == kSortCriterionUnsorted) {
@@ -395,6 +428,48 @@ bool Reversed() {
     return gSort.descending && gSort.sortBy != kSortCriterionUnsorted;
 }
 
+// Lists at least this long whose records lie scattered are read in memory order.
+constexpr size_t kScatteredList = 1 << 16;
+
+// Whether a list's records lie scattered in memory (a list sorted before), rather than in
+// runs, as the walks over the tree leave them: most steps to the next record leave its page.
+bool Scattered(FileEntry* const* entries, size_t count) {
+    constexpr uintptr_t kPage = 4096;
+    size_t far = 0;
+    for (size_t i = 1; i < count; ++i) {
+        const uintptr_t a = reinterpret_cast<uintptr_t>(entries[i - 1]);
+        const uintptr_t b = reinterpret_cast<uintptr_t>(entries[i]);
+        far += (a > b ? a - b : b - a) >= kPage;
+    }
+    return far > count / 4;
+}
+
+// References ordered by the records' addresses (a radix sort, a few passes over the list).
+void SortByAddress(std::vector<FileEntry*>& refs) {
+    uintptr_t low = UINTPTR_MAX, high = 0;
+    for (FileEntry* e : refs) {
+        low = std::min(low, reinterpret_cast<uintptr_t>(e));
+        high = std::max(high, reinterpret_cast<uintptr_t>(e));
+    }
+    constexpr int kDigitBits = 11;
+    constexpr size_t kBuckets = size_t{1} << kDigitBits;
+    const uintptr_t span = (high - low) / sizeof(FileEntry);
+    std::vector<FileEntry*> other(refs.size());
+    std::vector<size_t> start(kBuckets);
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += kDigitBits) {
+        auto digit = [&](const FileEntry* e) {
+            return ((reinterpret_cast<uintptr_t>(e) - low) / sizeof(FileEntry)) >> shift &
+                   (kBuckets - 1);
+        };
+        std::fill(start.begin(), start.end(), 0);
+        for (FileEntry* e : refs) ++start[digit(e)];
+        size_t sum = 0;
+        for (size_t& s : start) sum += std::exchange(s, sum);
+        for (FileEntry* e : refs) other[start[digit(e)]++] = e;
+        refs.swap(other);
+    }
+}
+
 }  // namespace
 
 uint64_t DateTimeOrderKey(uint16_t recordDate, uint16_t time) {
@@ -409,30 +484,48 @@ int CompareFileEntries(const FileEntry* a, const FileEntry* b) {
 
 void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     if (count < 2) return;
-    DirectoryRanks paths(entries, count, 0);
-    std::optional<DirectoryRanks> noDrive;
-    if (gSort.sortBy == kSortCriterionCompareNoDrive) noDrive.emplace(entries, count, 3);
-    SortKeys keys(count);
-    for (size_t i = 0; i < count; ++i) {
-        if (i + kPrefetchDistance < count) {
-            const FileEntry* ahead = entries[i + kPrefetchDistance];
-            __builtin_prefetch(ahead);
-            if (ahead->nameRef) __builtin_prefetch(ahead->NameText());
-        }
-        SortKeys::Ranks ranks;
-        ranks.path = paths.Of(entries[i]->owner);
-        if (noDrive) ranks.pathNoDrive = noDrive->Of(entries[i]->owner);
-        keys.Add(entries[i], ranks);
-    }
-    std::vector<FileEntry*> added(entries, entries + count);
     // The size pass before the criterion decides the order of entries the criterion finds
     // equal (Unsorted when sorting by size); ordering those ties by it gives the same list in
     // one sort.
     const bool presorted = force || count > kPresortThreshold;
     const int presort =
         gSort.sortBy == kSortCriterionSize ? kSortCriterionUnsorted : kSortCriterionSize;
+    const bool tieBreak = presorted && gSort.sortBy != kSortCriterionUnsorted;
+    // The keys are made in the order the entries are added and name them by that number. When
+    // every tie is broken (or none can happen, Unsorted), the order added changes nothing in
+    // the result, and the records of a list sorted before are best read in memory order.
+    std::vector<FileEntry*> added(entries, entries + count);
+    if ((tieBreak || gSort.sortBy == kSortCriterionUnsorted) && count >= kScatteredList &&
+        Scattered(entries, count))
+        SortByAddress(added);
+    // One pass over the records, fetched ahead in two steps (the record, then the node that
+    // holds its name), copying what the keys need; the names are fetched ahead in the next.
+    std::vector<SortRecord> records(count);
+    std::vector<uint32_t> dirOf(count);
+    DirectoryNumbers dirs;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kPrefetchDistance < count) __builtin_prefetch(added[i + 2 * kPrefetchDistance]);
+        if (i + kPrefetchDistance < count)
+            __builtin_prefetch(&added[i + kPrefetchDistance]->owner->names);
+        records[i] = SortRecord::Of(*added[i]);
+        dirOf[i] = dirs.Note(added[i]->owner);
+    }
+    const std::vector<uint32_t> pathRank = dirs.Ranks(0);
+    std::vector<uint32_t> noDriveRank;
+    if (gSort.sortBy == kSortCriterionCompareNoDrive) noDriveRank = dirs.Ranks(3);
+    SortKeys keys(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kNamePrefetchDistance < count && records[i + kNamePrefetchDistance].name)
+            __builtin_prefetch(records[i + kNamePrefetchDistance].name);
+        SortKeys::Ranks ranks;
+        ranks.path = pathRank[dirOf[i]];
+        if (!noDriveRank.empty()) ranks.pathNoDrive = noDriveRank[dirOf[i]];
+        keys.Add(records[i], ranks);
+    }
+    std::vector<SortRecord>().swap(records);
+    std::vector<uint32_t>().swap(dirOf);
     std::function<int(uint32_t, uint32_t)> tie;
-    if (presorted && gSort.sortBy != kSortCriterionUnsorted) {
+    if (tieBreak) {
         tie = [&](uint32_t a, uint32_t b) { return CompareUnder(presort, added[a], added[b]); };
     }
     keys.Sort(
@@ -444,15 +537,60 @@ void SortFileList(size_t count, bool force) {
     SortEntryReferences(entries.data(), std::min(count, entries.size()), force);
 }
 
+namespace {
+
+// Directories up to this many records are sorted by comparing the records themselves.
+constexpr size_t kSmallDirectory = 48;
+
+// The order the keys give (ascending, the whole list reversed when descending), by insertion:
+// few records, no allocation once the scratch arrays have grown. Runs on stat threads too.
+void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
+    thread_local std::vector<SortItem> items;
+    thread_local std::vector<FileEntry> scratch;
+    const int criterion = gSort.sortBy;
+    if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return;
+    items.clear();
+    for (size_t i = 0; i < live; ++i) {
+        SortItem item{&files[i], {}};
+        if (criterion != kSortCriterionUnsorted) item.parts = EntryNameParts(files[i]);
+        items.push_back(item);
+    }
+    bool moved = false;
+    for (size_t i = 1; i < live; ++i) {
+        if (CompareItems(criterion, items[i - 1], items[i]) <= 0) continue;
+        SortItem item = items[i];
+        size_t j = i;
+        for (; j > 0 && CompareItems(criterion, items[j - 1], item) > 0; --j)
+            items[j] = items[j - 1];
+        items[j] = item;
+        moved = true;
+    }
+    const bool reversed = Reversed();
+    if (!moved && !reversed) return;
+    if (reversed) std::reverse(items.begin(), items.end());
+    scratch.clear();
+    for (const SortItem& item : items) scratch.push_back(*item.entry);
+    std::copy(scratch.begin(), scratch.end(), files.begin());
+}
+
+}  // namespace
+
 void SortDirFiles(SubdirInfo* dir) {
     std::vector<FileEntry>& files = dir->files;
-    auto liveEnd = std::stable_partition(files.begin(), files.end(),
-                                         [](const FileEntry& e) { return !e.IsDeleted(); });
+    auto deleted = [](const FileEntry& e) { return e.IsDeleted(); };
+    auto liveEnd = std::find_if(files.begin(), files.end(), deleted) == files.end()
+                       ? files.end()
+                       : std::stable_partition(files.begin(), files.end(),
+                                               [](const FileEntry& e) { return !e.IsDeleted(); });
     size_t live = static_cast<size_t>(liveEnd - files.begin());
     dir->fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
+    if (live <= kSmallDirectory) {
+        SortSmallDirectory(files, live);
+        return;
+    }
     SortKeys keys(live);
-    for (size_t i = 0; i < live; ++i) keys.Add(&files[i], {});  // one directory, one rank
+    for (size_t i = 0; i < live; ++i) keys.Add(SortRecord::Of(files[i]), {});  // one rank
     std::vector<FileEntry> sorted(files.size());
     keys.Sort(
         Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; },

@@ -10,7 +10,7 @@
 void MakeRootCurrent(DiskInfo* disk) {
     if (!disk || !disk->root) return;
     SetDefaultDisk(disk->driveLetter);
-    SetCurrentDir(disk->root->fullPath);
+    SetCurrentDir(disk->root->FullPath());
 }
 
 namespace {
@@ -28,7 +28,7 @@ int LogBelowWith(int method, SubdirInfo* dir, bool readOwnFiles) {
     int saved = gLogSettings.logMethod;
     gLogSettings.logMethod = method;
     DropChildren(dir);
-    int rc = ScanFrom(dir->fullPath, dir, dir->disk, readOwnFiles);
+    int rc = ScanFrom(dir->FullPath(), dir, dir->disk, readOwnFiles);
     gLogSettings.logMethod = saved;
     ClearSpinner();
     if (rc == kWalkAbandoned) {
@@ -70,7 +70,7 @@ int LogDisk(bool show) {
         method == kLogFullDisk || (method == kLogRootOnly && gLogSettings.logFilesInRoot);
     root->expanded = true;
     root->shown = true;
-    int rc = ScanFrom(root->fullPath, root, disk, rootFiles);
+    int rc = ScanFrom(root->FullPath(), root, disk, rootFiles);
     ClearSpinner();
     if (rc == kWalkAbandoned) {
         ReleaseDirectory(root);

@@ -21,7 +21,7 @@ std::string TreeForm(std::string_view path) {
 SubdirInfo* FindExact(DiskInfo* disk, std::string_view path, uint32_t* index) {
     uint32_t line = 0;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        if (NamesEqualNoCase(n->fullPath, path)) {
+        if (NodePathIs(n, path, true)) {
             if (index) *index = line;
             return n;
         }

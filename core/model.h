@@ -65,15 +65,17 @@ struct FileEntry {
     bool Matches(int pane) const { return flags[pane] & kMatchBit; }
 };
 
-// The text of the names of one directory's records, one after another, each ending with a
-// zero. Records hold handles (offset + 1), so the text may move when it grows.
+// The names held for one directory: its records' names and its subdirectories' own names, one
+// after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
+// move when it grows.
 class NameStore {
   public:
     uint32_t Add(std::string_view name);
     const char* At(uint32_t handle) const { return text_.data() + handle - 1; }
-    // Room for exactly `bytes` of names about to be added.
+    // Room for `bytes` of names about to be added (exactly, when there is less).
     void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
     void Clear();
+    void Swap(NameStore& other) { text_.swap(other.text_); }
     size_t BytesHeld() const { return text_.capacity(); }
 
   private:
@@ -91,9 +93,11 @@ struct SubdirInfo {
     bool shown = false;
     bool filesRead = false;
     bool stale = false;
-    std::string fullPath;     // "C:\" for a root, never a trailing "\" otherwise
-    uint32_t nameOffset = 0;  // where the directory's own name starts in fullPath
     uint16_t attributes = 0;
+    // The directory's own name: a handle into the parent's name store (the root's name is its
+    // drive's root path), so that a node keeps no path text of its own.
+    uint16_t nameLength = 0;
+    uint32_t nameRef = 0;
     DiskInfo* disk = nullptr;
     SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
     SubdirInfo* firstChild = nullptr;  // in name order
@@ -103,7 +107,9 @@ struct SubdirInfo {
     std::vector<FileEntry> files;  // fileCount live records, then deleted ones
     NameStore names;
 
-    std::string_view name() const { return std::string_view(fullPath).substr(nameOffset); }
+    std::string_view name() const;
+    // "C:\" for a root, never a trailing "\" otherwise; made from the names up to the root.
+    std::string FullPath() const;
     bool IsRoot() const { return level == 0; }
 };
 
@@ -143,6 +149,7 @@ struct DiskInfo {
     uint32_t treeRow[kPaneCount] = {};
     std::string savedPath[kPaneCount];
     bool dirty = false;
+    char rootPath[4] = {};  // "X:\", the root directory's name
     SubdirInfo* root = nullptr;
     DiskInfo* prev = nullptr;
     DiskInfo* next = nullptr;
@@ -208,6 +215,11 @@ struct PanesState {
     bool split = false;    // gSplit
 };
 extern PanesState gPanes;
+
+inline std::string_view SubdirInfo::name() const {
+    if (!parent) return disk ? std::string_view(disk->rootPath, 3) : std::string_view();
+    return std::string_view(parent->names.At(nameRef), nameLength);
+}
 
 // The current pane's list (gFileList) and its length (gFMax).
 inline FileList& CurrentFileList() {

@@ -208,7 +208,7 @@ int ScanJob(const WalkRules& rules, StatPool& pool, Job* job) {
                 skipped = true;
                 break;
             }
-            int answer = AnswerWalkError(node->fullPath, child->rc);
+            int answer = AnswerWalkError(node->FullPath(), child->rc);
             if (answer == kLogAnswerRetry || answer == kLogAnswerNext) {
                 pool.Retry(child);
                 continue;

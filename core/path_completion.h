@@ -1,13 +1,16 @@
 #pragma once
-// Completing a typed directory path from the logged tree (the Tab key of the path prompts).
+// Completing a typed directory path from the logged tree: Tab in the tree specification
+// prompt and in the destination prompt. Only directories the tree already knows are offered;
+// nothing is read from the disk.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
-#include "core/model.h"
-
-// The text up to its last "\" names a logged directory: a drive path ("C:\WORK"), a path from
-// the root of `base`'s drive ("\WORK"), or a path below `base` ("SRC", "..\SAVE"). The rest is
-// the start of one of that directory's subdirectories' names, compared without case. The
-// longest start all matching names share replaces it; with one match the whole name and a
-// "\". False when no logged subdirectory matches, and the text is left as it is.
-bool CompletePathFromTree(std::string& text, const SubdirInfo* base);
+// The typed path with its last component completed: the `round`-th (counting from 0 and
+// going round) of the directories below the typed parent whose names begin with that
+// component, without regard to case, in the tree's name order; the path is written as the
+// tree writes it ("c:\work\s" gives "C:\WORK\SRC"). The drive is the typed one ("X:"), else
+// the current drive ("\..."); a path without either is taken from the current directory.
+// None when no directory fits (or the parent is not in the tree).
+std::optional<std::string> CompleteTreePath(std::string_view typed, int round);

@@ -58,7 +58,7 @@ void DefaultSortDirFiles(SubdirInfo* dir) {
 void DropRecords(DiskInfo* disk, SubdirInfo* dir) {
     if (disk && dir->filesRead) SubtractDirectoryCounters(dir);
     std::vector<FileEntry>().swap(dir->files);  // the array is sized again for the new read
-    dir->names.Clear();
+    CompactNames(dir, false, true);
     dir->fileCount = 0;
     dir->fileBytes = 0;
     for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
@@ -95,9 +95,8 @@ void BuildDirFiles(SubdirInfo* dir, const WalkDirectory& source,
                    const std::vector<WalkEntry>& entries) {
     size_t files = 0, nameBytes = 0;
     for (const WalkEntry& w : entries) {
-        if (w.IsDirectory()) continue;
-        ++files;
-        nameBytes += w.nameLength + 1;
+        nameBytes += w.nameLength + 1;  // subdirectories' names go into the same store
+        if (!w.IsDirectory()) ++files;
     }
     // Exact sizes: the records and names of a logged drive are its main memory cost.
     dir->files.reserve(files);
@@ -146,13 +145,13 @@ void FillDirFiles(DiskInfo* disk, SubdirInfo* dir, const WalkDirectory& source,
 int ReadDirFiles(DiskInfo* disk, SubdirInfo* dir) {
     WalkDirectory source;
     std::vector<WalkEntry> entries;
-    ErrorCode rc = source.Open(dir->fullPath);
+    ErrorCode rc = source.Open(dir->FullPath());
     if (rc == kNoError) rc = source.ReadEntries(WalkDetail::kEverything, entries);
     if (rc != kNoError) {
         DropRecords(disk, dir);
         dir->filesRead = false;
         if (gLogUi.reportError) {
-            char letter = disk ? disk->driveLetter : dir->fullPath.empty() ? 0 : dir->fullPath[0];
+            char letter = disk ? disk->driveLetter : dir->disk ? dir->disk->driveLetter : 0;
             gLogUi.reportError(letter, rc);
         }
         return -1;

@@ -21,6 +21,33 @@ void NameStore::Clear() {
     text_.shrink_to_fit();
 }
 
+void CompactNames(SubdirInfo* dir, bool keepFiles, bool keepChildren) {
+    if (dir->names.BytesHeld() == 0) return;
+    size_t bytes = 0;
+    if (keepFiles) {
+        for (const FileEntry& e : dir->files)
+            if (!e.IsDeleted()) bytes += e.Name().size() + 1;
+    }
+    if (keepChildren) {
+        for (const SubdirInfo* c = dir->firstChild; c; c = c->nextSibling)
+            bytes += c->nameLength + 1u;
+    }
+    NameStore kept;
+    kept.Reserve(bytes);
+    if (keepFiles) {
+        for (FileEntry& e : dir->files) {
+            if (e.IsDeleted()) continue;
+            const uint32_t longBit = e.nameRef & FileEntry::kLongNameBit;
+            e.nameRef = kept.Add(e.Name()) | longBit;
+        }
+    }
+    if (keepChildren) {
+        for (SubdirInfo* c = dir->firstChild; c; c = c->nextSibling)
+            c->nameRef = kept.Add(c->name());
+    }
+    dir->names.Swap(kept);
+}
+
 bool FitsEightThree(std::string_view name) {
     if (name.empty() || name[0] == '.') return false;
     size_t dot = name.find('.');
@@ -75,7 +102,10 @@ std::string EntryName(const FileEntry& entry) {
 }
 
 RecordNameParts EntryNameParts(const FileEntry& e) {
-    std::string_view name = e.Name();
+    return NamePartsOf(e.Name());
+}
+
+RecordNameParts NamePartsOf(std::string_view name) {
     RecordNameParts parts;
     size_t dot = name.rfind('.');
     if (dot == std::string_view::npos) {
@@ -236,7 +266,7 @@ void DropFiles(SubdirInfo* dir) {
     if (dir->filesRead) SubtractDirectoryCounters(dir);
     dir->files.clear();
     dir->files.shrink_to_fit();
-    dir->names.Clear();
+    CompactNames(dir, false, true);
     dir->fileCount = 0;
     dir->fileBytes = 0;
     for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();

@@ -21,7 +21,7 @@ SubdirInfo* ChildNamed(SubdirInfo* dir, std::string_view name) {
 
 bool StillADirectory(const SubdirInfo* node) {
     FileStatus status;
-    return QueryPathInfo(node->fullPath, status) == kNoError &&
+    return QueryPathInfo(node->FullPath(), status) == kNoError &&
            (status.attributes & kAttrDirectory);
 }
 
@@ -33,11 +33,11 @@ int RefreshSubdirectories(SubdirInfo* dir) {
     WalkDirectory source;
     std::vector<WalkEntry> entries;
     for (;;) {
-        ErrorCode rc = source.Open(dir->fullPath);
+        ErrorCode rc = source.Open(dir->FullPath());
         if (rc == kNoError) rc = source.ReadEntries(WalkDetail::kDirectoriesOnly, entries);
         if (rc == kNoError) break;
         if (rc == kErrFileNotFound || rc == kErrPathNotFound || rc == kErrNoMoreFiles) return 0;
-        int answer = AnswerWalkError(dir->fullPath, rc);
+        int answer = AnswerWalkError(dir->FullPath(), rc);
         gLogState.lastBoxAnswer = answer;
         if (answer == kLogAnswerRetry) continue;
         return answer == kLogAnswerSkip ? 0 : -1;
@@ -50,7 +50,7 @@ int RefreshSubdirectories(SubdirInfo* dir) {
             continue;
         std::string_view name = source.NameOf(entry);
         if (ChildNamed(dir, name)) continue;
-        std::string path = dir->fullPath;
+        std::string path = dir->FullPath();
         if (!dir->IsRoot()) path += '\\';
         path += name;
         SubdirInfo* node = AddChildDirectory(dir, path);

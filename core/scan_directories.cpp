@@ -73,6 +73,10 @@ int AnswerWalkError(std::string_view path, ErrorCode code) {
 void BuildChildren(const WalkRules& rules, SubdirInfo* dir, const WalkDirectory& source,
                    const std::vector<WalkEntry>& entries, std::vector<FoundChild>& found) {
     found.clear();
+    size_t nameBytes = 0;
+    for (const WalkEntry& entry : entries)
+        if (entry.IsDirectory()) nameBytes += entry.nameLength + 1;
+    dir->names.Reserve(nameBytes);  // nothing when the directory's files made room already
     SubdirInfo* last = dir->firstChild;
     while (last && last->nextSibling) last = last->nextSibling;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -157,7 +161,7 @@ int ScanRead(Walk& walk, size_t depth) {
             AccountDirFiles(rules.disk, node);
             node->expanded = true;
         } else {
-            int rc = OpenAndRead(node->fullPath, &here.dir, &entry, below.dir, below.entries,
+            int rc = OpenAndRead(node->FullPath(), &here.dir, &entry, below.dir, below.entries,
                                  rules.detail);
             if (rc == kWalkAbandoned) return rc;
             if (rc == kWalkSkipped) continue;
@@ -198,7 +202,7 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
     rules.device = top.dir.Device();
     if (readStartFiles) FillDirFiles(disk, slot, top.dir, top.entries);
     BuildChildren(rules, slot, top.dir, top.entries, top.found);
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int cores = UsableProcessorCount();
     const int threads = std::min(gLogSettings.statThreads, cores);
     rc = rules.recursive && threads > 1 ? ScanInParallel(rules, slot, top.dir, top.found, threads)
                                         : ScanRead(walk, 0);

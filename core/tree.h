@@ -40,6 +40,7 @@ int QueryDiskVolume(DiskInfo* disk);
 // Answers the system's device-error box would give; the screen layer installs the box.
 using DeviceErrorHook = int (*)(std::string_view path, ErrorCode code);
 void SetDeviceErrorHook(DeviceErrorHook hook);
+DeviceErrorHook InstalledDeviceErrorHook();
 int AskDeviceError(std::string_view path, ErrorCode code);
 
 // ---- Directory nodes --------------------------------------------------------------------
@@ -64,6 +65,10 @@ void RenameSubtreePaths(SubdirInfo* node, std::string_view oldPrefix, std::strin
 // Takes a released directory out of the tree and frees it; its parent's subtree is
 // re-threaded and the drive's tree line count lowered.
 void RemoveDirectoryNode(SubdirInfo* dir);
+
+// Whether a node's full path is `path` (compared without case with ignoreCase), without
+// making the path.
+bool NodePathIs(const SubdirInfo* node, std::string_view path, bool ignoreCase);
 
 // The node after `node` in tree order.
 inline SubdirInfo* NextInTreeOrder(const SubdirInfo* node) {
@@ -90,6 +95,7 @@ struct RecordNameParts {
     std::string_view ext;
 };
 RecordNameParts EntryNameParts(const FileEntry& entry);
+RecordNameParts NamePartsOf(std::string_view name);
 bool FitsEightThree(std::string_view name);
 
 // Two-digit year dates of the records from the file system's packed dates and back.

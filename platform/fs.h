@@ -110,8 +110,10 @@ class FindHandle {
 };
 
 // pattern: a directory path and a last component with wildcards ("C:\WORK\*"). The entries
-// "." and ".." are never returned. Returns 0 with the first entry, 18 when nothing matches,
-// or the error of opening the directory.
+// "." and ".." are never returned. A host name holding "\" (which drive form cannot hold) is
+// returned with U+29F5 in its place; every path holding U+29F5 reaches the host with "\"
+// again, unless an entry of that exact name exists. Returns 0 with the first entry, 18 when nothing
+// matches, or the error of opening the directory.
 ErrorCode FindFirst(std::string_view pattern, uint16_t attributeMask, FindHandle& handle,
                     FindEntry& entry);
 ErrorCode FindNext(FindHandle& handle, FindEntry& entry);  // 18 at the end

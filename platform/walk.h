@@ -5,7 +5,8 @@
 // system by comparing `Device()` of a child with the device it started on.
 //
 // Entries carry the same attributes, sizes and packed dates as FindFirst/FindNext report;
-// "." and ".." and names holding a backslash are left out, as there.
+// "." and ".." are left out, and a name holding a backslash is shown with U+29F5 in its
+// place, as there; the Open calls take such names back to the host's.
 
 #include <cstdint>
 #include <string>
@@ -71,3 +72,5 @@ class WalkDirectory {
 
 // Gives the heap's free memory back to the system (after a large tree was freed or built).
 void ReleaseFreeHeap();
+// The processors this process may run on (its affinity, as taskset sets it), at least 1.
+int UsableProcessorCount();

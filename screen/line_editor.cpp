@@ -140,6 +140,7 @@ class LineEditor {
     void Backspace();
     void Delete();
     void TakeHistory(const std::string& entry);
+    void SetText(const std::string& text);
     void Complete();
     void ApplyTemplate();
     void Type(char32_t c);
@@ -161,6 +162,9 @@ class LineEditor {
     int templateStep_ = 0;
     std::u32string mask_;
     bool savedInsert_ = true;
+    std::string completeStem_;  // the text at the first Tab of a series
+    int completeRound_ = 0;
+    bool completing_ = false;  // the last key was a Tab that completed
 };
 
 int LineEditor::CharCells(int index) const {
@@ -392,17 +396,6 @@ void LineEditor::Delete() {
     Draw();
 }
 
-void LineEditor::Complete() {
-    FieldText typed = text_;
-    typed.resize(TrimmedLength(text_));
-    std::string text = EncodeText(typed);
-    if (!opt_.complete(text)) {
-        Beep();
-        return;
-    }
-    TakeHistory(text);
-}
-
 void LineEditor::TakeHistory(const std::string& entry) {
     FieldText value = DecodeText(entry);
     if (static_cast<int>(value.size()) > width_) value.resize(width_);
@@ -416,6 +409,35 @@ void LineEditor::TakeHistory(const std::string& entry) {
     ScrollToCursor();
     Draw();
     ShowCursorShape();
+}
+
+void LineEditor::SetText(const std::string& text) {
+    FieldText value = DecodeText(text);
+    if (static_cast<int>(value.size()) > width_) value.resize(width_);
+    const int length = static_cast<int>(value.size());
+    value.resize(width_);
+    text_ = value;
+    end_ = length;
+    offset_ = FitOffset(length, window_);
+    cursor_ = length - offset_;
+    Draw();
+}
+
+void LineEditor::Complete() {
+    if (!completing_) {
+        FieldText typed(text_.begin(), text_.begin() + TrimmedLength(text_));
+        completeStem_ = EncodeText(typed);
+        completeRound_ = 0;
+    } else {
+        ++completeRound_;
+    }
+    const std::optional<std::string> completed = opt_.complete(completeStem_, completeRound_);
+    completing_ = completed.has_value();
+    if (!completed) {
+        Beep();
+        return;
+    }
+    SetText(*completed);
 }
 
 void LineEditor::ApplyTemplate() {
@@ -530,6 +552,11 @@ void LineEditor::Type(char32_t c) {
 }
 
 bool LineEditor::HandleKey(KeyCode key) {
+    if (key == kKeyTab && opt_.complete && !opt_.masked) {
+        Complete();
+        return false;
+    }
+    completing_ = false;
     switch (key) {
         case kKeyEsc:
         case kKeyEnter:
@@ -564,10 +591,6 @@ bool LineEditor::HandleKey(KeyCode key) {
             return false;
         }
         case kKeyTab:
-            if (opt_.complete) {
-                Complete();
-                return false;
-            }
             if (cls_ == kHistTreeSpec) return false;
             if (cls_ == kHistDateTime || cls_ == kHistPrinterDevice ||
                 cls_ == kHistComparePartner) {

@@ -1,4 +1,5 @@
 #include "manager/dirloop/treespec_prompt.h"
+
 #include <cctype>
 
 #include "core/logging.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr int kHistoryTreeSpec = 16;
 constexpr int kFieldColumn = 10;
-constexpr int kFieldWidth = 69;
+// Characters the field holds; it shows the 69 cells up to the last column and scrolls.
+constexpr int kFieldWidth = 255;
 
 }  // namespace
 
@@ -33,14 +35,13 @@ KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow)
     if (fromHistory) {
         text = NewestHistory(kHistoryTreeSpec).value_or("");
     } else if (fromFileWindow && gTree.psiCurrent) {
-        text = gTree.psiCurrent->fullPath;
+        text = gTree.psiCurrent->FullPath();
     }
-    text.resize(kFieldWidth, ' ');
+    text = FitChars(text, kFieldWidth);
     EditLineOptions options;
     options.historyClass = kHistoryTreeSpec;
-    options.complete = [](std::string& typed) {
-        return CompletePathFromTree(typed, gTree.psiCurrent);
-    };
+    options.resultForm = kResultTrimmed;
+    options.complete = CompleteTreePath;  // Tab: the directories of the tree
     int key = EditLine(gScreen.barRow1, kFieldColumn, text, options);
     gKeyboard.barContext = savedContext;
     DrawCommandBar(gKeyboard.ModifierLatch, true);

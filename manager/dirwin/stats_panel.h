@@ -12,7 +12,8 @@ constexpr int kStatsPanelColumn = 58;
 constexpr int kDateColumn = 59;
 
 struct StatsPanelState {
-    // The system's available memory for the eXecute heading; unset shows 0.
+    // The system's available memory for the eXecute heading; unset shows 0 (set by
+    // WireFileManager once the eXecute command is built).
     uint64_t (*freeMemory)() = nullptr;
 };
 extern StatsPanelState gStatsPanel;

@@ -48,16 +48,12 @@ struct TreeLookupFault {
 };
 
 struct TreeWindowHooks {
-    // Ctrl+Right on a collapsed directory: log one level below it. Unset: LogBelow with the
-    // one-level method.
-    void (*logOneLevel)(SubdirInfo* dir) = nullptr;
-    // Backspace / Ctrl+Left on an expanded directory: the "-" command. Unset, the key is
-    // handed to the command loop as kKeyReleaseBranch.
-    KeyCode (*releaseBranch)(TreePosition& pos) = nullptr;
-    // Draws the small file window of psiCurrent (its files are read).
+    // The file window above draws the small file window of psiCurrent (its files are read);
+    // set by WireFileManager.
     void (*drawSmallFileWindow)() = nullptr;
-    // The fatal branch of FindPathFromPos. Unset: the diagnostic is printed and the process
-    // ends with -1. When it returns, the lookup gives none.
+    // Where tests catch the fatal branch of FindPathFromPos. Unset, as in the program: the
+    // diagnostic is printed and the process ends with -1. When it returns, the lookup gives
+    // none.
     void (*lookupFault)(const TreeLookupFault& fault) = nullptr;
 };
 

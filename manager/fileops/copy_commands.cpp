@@ -77,10 +77,10 @@ ViewMode ListView() {
 // The sub-path below the destination of a file in `dir` for the path-keeping commands.
 std::string SubPathOf(const SubdirInfo* dir, const TaggedPlan& plan) {
     if (!dir || dir->IsRoot()) return std::string();
-    if (!plan.partialPaths) return dir->fullPath.substr(3);
+    if (!plan.partialPaths) return dir->FullPath().substr(3);
     if (gTree.psiCurrent && dir->level == gTree.psiCurrent->level) return std::string();
-    if (plan.partialOffset >= dir->fullPath.size()) return std::string();
-    return dir->fullPath.substr(plan.partialOffset);
+    if (plan.partialOffset >= dir->FullPath().size()) return std::string();
+    return dir->FullPath().substr(plan.partialOffset);
 }
 
 int OneFileTemplate(bool move, size_t index, std::string& fullName, std::string& nameTemplate) {
@@ -140,7 +140,7 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
         if (AskSourcePathMode(plan.partialPaths) == kKeyEsc) return 0;
         if (gTree.psiCurrent)
             plan.partialOffset =
-                gTree.psiCurrent->fullPath.size() + (gTree.psiCurrent->IsRoot() ? 0 : 1);
+                gTree.psiCurrent->FullPath().size() + (gTree.psiCurrent->IsRoot() ? 0 : 1);
     }
     if (destResult == kDestExists) {
         WriteTextUtf8(gScreen.barRow2, 11, ShortenPath(plan.dest, move ? 38 : 35) + " ",
@@ -171,7 +171,7 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
     }
     // The source drive, taken before a move empties the list.
     const std::string sourceDir =
-        ps.fileList.entries.empty() ? std::string() : ps.fileList.entries[0]->owner->fullPath;
+        ps.fileList.entries.empty() ? std::string() : ps.fileList.entries[0]->owner->FullPath();
 
     gErrors.fileMode = true;
     RunTaggedPlan(plan, r, c);
@@ -188,7 +188,7 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
     // deleted has left its file at the target.
     MarkDestStale(sourceDir, plan.dest, false);
     if (ps.taggedOnly || !gTree.psiCurrent) return 0;
-    const std::string& here = gTree.psiCurrent->fullPath;
+    const std::string& here = gTree.psiCurrent->FullPath();
     if (plan.dest.size() >= here.size() &&
         NamesEqualNoCase(std::string_view(plan.dest).substr(0, here.size()), here))
         return '$';
@@ -245,7 +245,7 @@ size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
             first = false;
             const SubdirInfo* firstDir = entries[0]->owner;
             if (plan.keepPaths && view == ViewMode::kDirectory && firstDir && !firstDir->IsRoot()) {
-                const std::string sub = firstDir->fullPath.substr(3);
+                const std::string sub = firstDir->FullPath().substr(3);
                 MakePath(plan.dest, sub);
                 fixedTarget = plan.dest + sub + "\\";
             } else {
@@ -320,7 +320,7 @@ int CopyOne(size_t index) {
         SetBusy(false);
         answer = 0;
         if (rc == 0) {
-            MarkDestStale(entry.owner->fullPath, dest, false);
+            MarkDestStale(entry.owner->FullPath(), dest, false);
         } else if (rc != kAnswerCancel) {
             answer = ReportError(DriveOf(dest), static_cast<ErrorCode>(rc));
         }
@@ -336,7 +336,7 @@ bool MoveOne(size_t index) {
     std::string dest;
     if (AskDestination(dest) == kDestCancelled) return false;
     const FileEntry& entry = *list.entries[index];
-    const std::string sourceDir = entry.owner->fullPath;
+    const std::string sourceDir = entry.owner->FullPath();
     ProgressBar(ProgressKind::kStart, entry.size);
     int force = kForceNone;
     bool removed = false;

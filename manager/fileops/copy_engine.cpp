@@ -114,7 +114,7 @@ ErrorCode SetAttributes(std::string_view path, uint16_t attributes) {
 }  // namespace
 
 std::string DirectoryWithSlash(const SubdirInfo* dir) {
-    std::string path = dir ? dir->fullPath : std::string();
+    std::string path = dir ? dir->FullPath() : std::string();
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path;
 }

@@ -48,7 +48,7 @@ std::string Folded(const std::string& path) {
 
 // The directory shown as the prompt's current directory.
 std::string CurrentDirectoryPath() {
-    if (gTree.psiCurrent) return gTree.psiCurrent->fullPath;
+    if (gTree.psiCurrent) return gTree.psiCurrent->FullPath();
     const char drive = gTree.pdiCurrent ? gTree.pdiCurrent->driveLetter : QueryCurrentDisk();
     return std::string(1, drive) + ":\\";
 }
@@ -97,10 +97,6 @@ int AskMakePath(const std::string& path) {
     if (key != 'Y') return kDestCancelled;
     MakePath(path, "");
     return kDestCreated;
-}
-
-bool CompleteFromTree(std::string& text) {
-    return CompletePathFromTree(text, gTree.psiCurrent);
 }
 
 }  // namespace
@@ -152,14 +148,14 @@ int AskDestPath(std::string& buffer, int type) {
     options.historyClass = kHistDestPath;
     options.resultForm = kResultTrimmed;
     options.f2Ends = true;
-    options.complete = CompleteFromTree;
+    options.complete = CompleteTreePath;
     int key = 0;
     do {
         const std::string shown = Trimmed(gFileOps.lastDest);
         std::string text = FieldOf(shown, kDestFieldWidth);
         key = EditLine(field.row, field.column, text, options);
         if (key == kKeyF2) {
-            if (SubdirInfo* chosen = PointDirectory(type)) gFileOps.lastDest = chosen->fullPath;
+            if (SubdirInfo* chosen = PointDirectory(type)) gFileOps.lastDest = chosen->FullPath();
             continue;
         }
         if (key != kKeyEsc && Trimmed(text) != shown) gFileOps.lastDest = Trimmed(text);

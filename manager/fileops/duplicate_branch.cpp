@@ -31,9 +31,9 @@ char Upper(char c) {
 
 std::string SubPath(const SubdirInfo* dir, const SubdirInfo* start, bool partial, size_t offset) {
     if (dir->IsRoot()) return std::string();
-    if (!partial) return dir->fullPath.substr(3);
-    if (dir->level == start->level || offset >= dir->fullPath.size()) return std::string();
-    return dir->fullPath.substr(offset);
+    if (!partial) return dir->FullPath().substr(3);
+    if (dir->level == start->level || offset >= dir->FullPath().size()) return std::string();
+    return dir->FullPath().substr(offset);
 }
 
 std::string TargetDirectory(const std::string& dest, const std::string& sub) {
@@ -44,7 +44,7 @@ std::string TargetDirectory(const std::string& dest, const std::string& sub) {
 bool InsideBranch(std::string_view path, const SubdirInfo* dir) {
     std::string p(path);
     if (p.size() > 3 && p.back() == '\\') p.pop_back();
-    const std::string& top = dir->fullPath;
+    const std::string& top = dir->FullPath();
     if (p.size() < top.size() || !NamesEqualNoCase(std::string_view(p).substr(0, top.size()), top))
         return false;
     return p.size() == top.size() || dir->IsRoot() || p[top.size()] == '\\';
@@ -77,7 +77,7 @@ int DuplicateBranch(TreePosition& pos) {
     if (AskDestPath(dest, kDestCopy) == kDestCancelled) return 0;
     bool partial = false;
     if (AskSourcePathMode(partial) == kKeyEsc) return 0;
-    const size_t offset = start->fullPath.size() + (start->IsRoot() ? 0 : 1);
+    const size_t offset = start->FullPath().size() + (start->IsRoot() ? 0 : 1);
     if (InsideBranch(TargetDirectory(dest, SubPath(start, start, partial, offset)), start)) {
         RefuseIntoItself();
         return 0;
@@ -99,7 +99,7 @@ int DuplicateBranch(TreePosition& pos) {
         const std::string sub = SubPath(dir, start, partial, offset);
         if (!dir->IsRoot()) {
             FileStatus own;
-            const bool known = QueryPathInfo(dir->fullPath, own) == kNoError;
+            const bool known = QueryPathInfo(dir->FullPath(), own) == kNoError;
             MakePath(dest, sub);
             if (destOnThisDrive) {
                 BuildTreeLines();
@@ -169,7 +169,7 @@ int DuplicateBranch(TreePosition& pos) {
     gTree.psiCurrent = start;
     pos = savedPos;
     SetBusy(false);
-    MarkDestStale(start->fullPath, dest, false);
+    MarkDestStale(start->FullPath(), dest, false);
     RefreshDirtyDisks();
     return 1;
 }

@@ -12,15 +12,13 @@
 #include "manager/fileops/path_fit.h"
 #include "manager/process/process_globals.h"
 #include "platform/text_cells.h"
+#include "screen/box_chars.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 
 namespace {
-
-constexpr uint8_t kBoxTopLeft = 0xDA, kBoxTopRight = 0xBF, kBoxBottomLeft = 0xC0,
-                  kBoxBottomRight = 0xD9, kBoxHorizontal = 0xC4, kBoxVertical = 0xB3;
 
 struct PointBox {
     int left = 2;    // column of the left edge
@@ -52,14 +50,8 @@ struct PointRun {
 void DrawFrame(const PointBox& box) {
     const uint8_t bar = gColours.barColour;
     ScreenOutputLock lock;
-    std::string top(1, static_cast<char>(kBoxTopLeft));
-    top.append(box.width - 2, static_cast<char>(kBoxHorizontal));
-    top += static_cast<char>(kBoxTopRight);
-    std::string bottom(1, static_cast<char>(kBoxBottomLeft));
-    bottom.append(box.width - 2, static_cast<char>(kBoxHorizontal));
-    bottom += static_cast<char>(kBoxBottomRight);
-    WriteText(box.top, box.left, top, bar);
-    WriteText(box.bottom, box.left, bottom, bar);
+    WriteText(box.top, box.left, BoxLine(kBoxTopLeft, box.width - 2, kBoxTopRight), bar);
+    WriteText(box.bottom, box.left, BoxLine(kBoxBottomLeft, box.width - 2, kBoxBottomRight), bar);
     for (int row = box.top + 1; row < box.bottom; ++row) {
         FillCells(row, box.left, 1, kBoxVertical, bar);
         FillCells(row, box.left + box.width - 1, 1, kBoxVertical, bar);
@@ -143,7 +135,7 @@ void Rebuild(PointRun& run) {
 
 void ShowChosenPath(const PointRun& run) {
     const SubdirInfo* dir = gTree.psiCurrent;
-    const std::string path = dir ? dir->fullPath : std::string();
+    const std::string path = dir ? dir->FullPath() : std::string();
     const DestField field = DestPathField(run.form);
     WriteTextUtf8(field.row, field.column, ShortenPath(path, field.cells), gColours.hotColour);
     if (gPanes.split) {

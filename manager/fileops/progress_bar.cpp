@@ -4,13 +4,14 @@
 #include <string>
 
 #include "manager/fileops/fileops_state.h"
+#include "screen/box_chars.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
 
 namespace {
 
 constexpr uint8_t kBarEmpty = 0xFE;
-constexpr uint8_t kBarFull = 0xC4;
+constexpr uint8_t kBarFull = kBoxHorizontal;
 constexpr int kStartClearFirst = 33;
 constexpr int kStartClearLast = 68;
 constexpr uint64_t kExactTotalLimit = 1000;

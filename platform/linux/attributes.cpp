@@ -71,8 +71,14 @@ PackedDateTime PackLocalTime(int64_t unixSeconds) {
     int64_t local = unixSeconds + LocalOffset(unixSeconds);
     int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
     int64_t secs = local - days * 86400;
-    int year, month, day;
-    CivilFromDays(days, year, month, day);
+    // A directory's files mostly share days too: the last day's date is remembered.
+    static thread_local int64_t cachedDays = INT64_MIN;
+    static thread_local int cachedYear = 0, cachedMonth = 0, cachedDay = 0;
+    if (days != cachedDays) {
+        CivilFromDays(days, cachedYear, cachedMonth, cachedDay);
+        cachedDays = days;
+    }
+    const int year = cachedYear, month = cachedMonth, day = cachedDay;
     if (year < 1980) return {static_cast<uint16_t>(1 | 1 << 5), 0};
     if (year > 2107)
         return {static_cast<uint16_t>(31 | 12 << 5 | 127 << 9),

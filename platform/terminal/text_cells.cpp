@@ -60,6 +60,15 @@ int TextWidth(std::string_view utf8) {
     return width;
 }
 
+std::string FitChars(std::string_view utf8, int count) {
+    size_t pos = 0;
+    int n = 0;
+    for (; pos < utf8.size() && n < count; ++n) pos += NextTextChar(utf8, pos).length;
+    std::string out(utf8.substr(0, pos));
+    out.append(static_cast<size_t>(std::max(0, count - n)), ' ');
+    return out;
+}
+
 std::string_view CutText(std::string_view utf8, int width) {
     int used = 0;
     size_t pos = 0;

@@ -171,6 +171,33 @@ TEST_F(SortTest, KeyedSortAgreesWithTheComparison) {
     }
 }
 
+// Small directories are sorted by comparing records, large ones through keys: both must give
+// the comparison's order, ties and case variants included.
+TEST_F(SortTest, DirectoryArraysOfEverySizeFollowTheComparison) {
+    std::mt19937 random(11);
+    const char* names[] = {"same", "SAME", "same.c", "Same.C", "b.txt", "a b.tar.gz", ".x", "z"};
+    for (size_t count : {size_t{2}, size_t{20}, size_t{48}, size_t{49}, size_t{120}}) {
+        SubdirInfo* dir = AppendChildNode(c.root(), "n" + std::to_string(count));
+        for (size_t k = 0; k < count; ++k) {
+            Add(dir, names[random() % std::size(names)], random() % 3,
+                RecordDate(1999 + static_cast<int>(random() % 3), 1, 1),
+                static_cast<uint16_t>(random() % 2));
+        }
+        for (int by = kSortCriterionName; by <= kSortCriterionUnsorted; ++by) {
+            for (bool descending : {false, true}) {
+                gSort = {by, descending, false};
+                SortDirFiles(dir);
+                ASSERT_EQ(dir->files.size(), count);
+                for (size_t i = 1; i < count; ++i) {
+                    ASSERT_LE(CompareFileEntries(&dir->files[i - 1], &dir->files[i]), 0)
+                        << count << " records, criterion " << by
+                        << (descending ? " descending" : "") << " at " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SortTest, DirectoryArrayKeepsDeletedRecordsBehind) {
     SubdirInfo* a = AppendChildNode(c.root(), "A");
     SortAndThreadTree(c.root());

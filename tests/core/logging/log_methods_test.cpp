@@ -264,6 +264,35 @@ TEST_P(LoggingTest, ReleasingWithTagsInOnePaneOnly) {
     ExpectCountersAdd(disk);
 }
 
+// Names holding "\\" are logged, counted and tagged like any other, shown with U+29F5.
+TEST_P(LoggingTest, BackslashNamesAreLoggedCountedAndTagged) {
+    drives.MakeFile('C', "one\\two/three\\four.txt", "1234");
+    drives.MakeFile('C', "one\\two/deeper\\still/x", "12");
+    drives.MakeFile('C', "plain/a\\b", "123");
+    DiskInfo* disk = Log(kLogFullDisk);
+    EXPECT_EQ(Tree(disk), (std::vector<std::string>{"one\u29F5two",
+                                                    "one\u29F5two\\deeper\u29F5still", "plain"}));
+    EXPECT_EQ(disk->fileCount, 3u);
+    EXPECT_EQ(disk->fileBytes, 9u);
+    SubdirInfo* one = Node(disk, "one\u29F5two");
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->files.size(), 1u);
+    EXPECT_EQ(one->files[0].Name(), "three\u29F5four.txt");
+    EXPECT_TRUE(SetRecordTag(one->files[0], 0, true, nullptr));
+    EXPECT_EQ(disk->tag[0].count, 1u);
+    EXPECT_EQ(disk->tag[0].bytes, 4u);
+    ExpectCountersAdd(disk);
+    // The files are read again through the shown name.
+    SubdirInfo* deeper = Node(disk, "one\u29F5two\\deeper\u29F5still");
+    ASSERT_NE(deeper, nullptr);
+    ReleaseFiles(deeper, false);
+    EXPECT_EQ(disk->fileCount, 2u);
+    ReadDirFiles(disk, deeper);
+    EXPECT_EQ(deeper->fileCount, 1u);
+    EXPECT_EQ(disk->fileCount, 3u);
+    ExpectCountersAdd(disk);
+}
+
 TEST_P(LoggingTest, ChangedVolumeTurnsACommandIntoARelog) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogTreeOnly);
@@ -347,7 +376,7 @@ namespace {
 std::vector<std::string> Picture(DiskInfo* disk) {
     std::vector<std::string> out;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        std::string line = n->fullPath + " " + std::to_string(n->fileCount) + " " +
+        std::string line = n->FullPath() + " " + std::to_string(n->fileCount) + " " +
                            std::to_string(n->fileBytes) + (n->expanded ? " e" : "") +
                            (n->filesRead ? " r" : "");
         for (const FileEntry& e : n->files) {

@@ -101,7 +101,7 @@ class LoggingTest : public ::testing::TestWithParam<int> {
         std::vector<std::string> out;
         for (SubdirInfo* n = disk->root ? disk->root->firstChild : nullptr; n;
              n = NextInTreeOrder(n))
-            out.push_back(n->fullPath.substr(3));
+            out.push_back(n->FullPath().substr(3));
         return out;
     }
 
@@ -118,7 +118,7 @@ inline void ExpectCountersAdd(DiskInfo* disk) {
     Counter match[kPaneCount], tag[kPaneCount];
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
         if (!n->filesRead) {
-            EXPECT_EQ(n->fileCount, 0u) << n->fullPath;
+            EXPECT_EQ(n->fileCount, 0u) << n->FullPath();
             continue;
         }
         uint64_t dirBytes = 0;
@@ -129,8 +129,8 @@ inline void ExpectCountersAdd(DiskInfo* disk) {
             dirBytes += e.size;
             EXPECT_EQ(e.owner, n);
         }
-        EXPECT_EQ(n->fileCount, live) << n->fullPath;
-        EXPECT_EQ(n->fileBytes, dirBytes) << n->fullPath;
+        EXPECT_EQ(n->fileCount, live) << n->FullPath();
+        EXPECT_EQ(n->fileBytes, dirBytes) << n->FullPath();
         files += n->fileCount;
         bytes += n->fileBytes;
         for (int p = 0; p < kPaneCount; ++p) {

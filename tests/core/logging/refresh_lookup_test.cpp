@@ -51,7 +51,7 @@ TEST_P(LoggingTest, LookupPathLogsTheMissingLevels) {
     gTree.highlightBarRow = 1;
     SubdirInfo* node = LookupPath("c:\\ALPHA\\Deep\\", &top, &row);
     ASSERT_NE(node, nullptr);
-    EXPECT_EQ(node->fullPath, "C:\\Alpha\\deep");
+    EXPECT_EQ(node->FullPath(), "C:\\Alpha\\deep");
     EXPECT_EQ(gTree.psiCurrent, node);
     EXPECT_TRUE(node->filesRead);
     EXPECT_EQ(node->fileCount, 1u);
@@ -71,7 +71,7 @@ TEST_P(LoggingTest, LookupPathLogsTheMissingLevels) {
     // A missing component stops at the last directory found; a leading "\" is the current
     // drive.
     node = LookupPath("\\Alpha\\nothing\\more", nullptr, nullptr);
-    EXPECT_EQ(node->fullPath, "C:\\Alpha");
+    EXPECT_EQ(node->FullPath(), "C:\\Alpha");
     EXPECT_EQ(LookupPath("", nullptr, nullptr), nullptr);
     // Only a drive: its root when the root's files are read.
     EXPECT_EQ(LookupPath("C:", nullptr, nullptr), nullptr);

@@ -27,18 +27,18 @@ inline void ExpectTreeRules(DiskInfo* disk) {
     std::vector<SubdirInfo*> order;
     std::set<SubdirInfo*> seen;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        ASSERT_TRUE(seen.insert(n).second) << "visited twice: " << n->fullPath;
+        ASSERT_TRUE(seen.insert(n).second) << "visited twice: " << n->FullPath();
         order.push_back(n);
     }
     for (SubdirInfo* n : order) {
         EXPECT_EQ(n->disk, disk);
         if (n->IsRoot()) continue;
         SubdirInfo* p = n->parent;
-        EXPECT_EQ(n->level, p->level + 1) << n->fullPath;
-        std::string expected = p->fullPath + (p->IsRoot() ? "" : "\\") + std::string(n->name());
-        EXPECT_EQ(n->fullPath, expected);
+        EXPECT_EQ(n->level, p->level + 1) << n->FullPath();
+        std::string expected = p->FullPath() + (p->IsRoot() ? "" : "\\") + std::string(n->name());
+        EXPECT_EQ(n->FullPath(), expected);
         if (n->nextSibling) {
-            EXPECT_LE(CompareNamesNoCase(n->name(), n->nextSibling->name()), 0) << n->fullPath;
+            EXPECT_LE(CompareNamesNoCase(n->name(), n->nextSibling->name()), 0) << n->FullPath();
         }
     }
     // next is the node after the whole subtree: the first later node in tree order whose
@@ -51,13 +51,13 @@ inline void ExpectTreeRules(DiskInfo* disk) {
                 break;
             }
         }
-        EXPECT_EQ(order[i]->next, expected) << order[i]->fullPath;
+        EXPECT_EQ(order[i]->next, expected) << order[i]->FullPath();
     }
 }
 
 inline std::vector<std::string> TreeOrder(DiskInfo* disk) {
     std::vector<std::string> out;
-    for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) out.push_back(n->fullPath);
+    for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) out.push_back(n->FullPath());
     return out;
 }
 

@@ -1,6 +1,6 @@
-// Completing typed directory paths from the logged tree.
+// Completing typed paths from the logged tree.
 
-#include <string>
+#include <gtest/gtest.h>
 
 #include "core/model/model_fixture.h"
 #include "core/path_completion.h"
@@ -10,54 +10,48 @@ namespace {
 class PathCompletionTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        gTree.firstDisk = gTree.lastDisk = &hand.disk;
-        hand.disk.next = hand.disk.prev = &hand.disk;
+        // The drive in the ring, the current directory C:\WORK.
+        disk.disk.next = &disk.disk;
+        gTree.firstDisk = gTree.pdiCurrent = &disk.disk;
         gTree.diskCount = 1;
-        for (const char* path : {"C:\\WORK", "C:\\WINDOWS", "C:\\WORK\\SRC", "C:\\WORK\\SAVE",
-                                 "C:\\WORK\\Save Old", "C:\\\xC3\xA9t\xC3\xA9", "C:\\\xC3\xA9t\xC3\xA8"})
-            AddChildDirectory(Parent(path), path);
+        SubdirInfo* work = AppendChildNode(disk.root(), "WORK");
+        for (const char* name : {"src", "Scripts", "notes", "日本語"}) AppendChildNode(work, name);
+        AppendChildNode(work->firstChild, "deep");
+        AppendChildNode(disk.root(), "Windows");
+        SortAndThreadTree(disk.root());
+        gTree.psiCurrent = work;
     }
-    void TearDown() override { gTree = TreeState(); }
-    SubdirInfo* Parent(std::string_view path) {
-        const size_t cut = path.find_last_of('\\');
-        return cut <= 2 ? hand.root() : Find(path.substr(0, cut));
+    void TearDown() override {
+        gTree = TreeState();  // the drive is the fixture's own
     }
-    SubdirInfo* Find(std::string_view path) {
-        for (SubdirInfo* n = hand.root(); n; n = NextInTreeOrder(n))
-            if (n->fullPath == path) return n;
-        return nullptr;
-    }
-    HandDisk hand{'C'};
+    HandDisk disk;
 };
 
-TEST_F(PathCompletionTest, CompletesFromTheKnownDirectories) {
-    SubdirInfo* src = Find("C:\\WORK\\SRC");
-    ASSERT_NE(src, nullptr);
+TEST_F(PathCompletionTest, CompletesTheLastComponentFromTheTree) {
     struct Case {
         const char* typed;
-        const char* completed;  // null: nothing fits, the text stays
+        int round;
+        std::optional<std::string> expected;
     } cases[] = {
-        {"C:\\WOR", "C:\\WORK\\"},
-        {"c:\\wor", "c:\\WORK\\"},  // the name as the tree holds it
-        {"C:\\W", nullptr},  // WINDOWS and WORK share no more than W: nothing to add
-        {"C:\\WORK\\SA", "C:\\WORK\\SAVE"},
-        {"C:\\WORK\\SAVE ", "C:\\WORK\\Save Old\\"},
-        {"C:\\WORK\\SR", "C:\\WORK\\SRC\\"},
-        {"\\WORK\\SR", "\\WORK\\SRC\\"},
-        {"..\\SA", "..\\SAVE"},
-        {"..\\..\\WI", "..\\..\\WINDOWS\\"},
-        {"C:", "C:\\"},
-        // Two names whose last characters share their first byte: cut before that character.
-        {"C:\\\xC3\xA9", "C:\\\xC3\xA9t"},
-        {"C:\\\xC3\xA9t\xC3\xA8", "C:\\\xC3\xA9t\xC3\xA8\\"},
-        {"C:\\NONE\\X", nullptr},
-        {"C:\\WORK\\Q", nullptr},
-        {"D:\\X", nullptr},
+        {"C:\\WORK\\s", 0, "C:\\WORK\\Scripts"},  // name order, case ignored
+        {"C:\\WORK\\s", 1, "C:\\WORK\\src"},
+        {"C:\\WORK\\s", 2, "C:\\WORK\\Scripts"},  // round again
+        {"c:\\work\\SR", 0, "C:\\WORK\\src"},     // written as the tree writes it
+        {"C:\\WORK\\src\\", 0, "C:\\WORK\\src\\deep"},
+        {"C:\\WORK\\日", 0, "C:\\WORK\\日本語"},
+        {"C:\\W", 1, "C:\\WORK"},
+        {"C:", 0, "C:\\Windows"},
+        {"c:\\", 1, "C:\\WORK"},
+        {"\\WO", 0, "C:\\WORK"},       // the current drive
+        {"no", 0, "C:\\WORK\\notes"},  // from the current directory
+        {"", 3, "C:\\WORK\\日本語"},
+        {"C:\\WORK\\x", 0, std::nullopt},  // nothing fits
+        {"C:\\NONE\\s", 0, std::nullopt},  // the parent is not in the tree
+        {"D:\\", 0, std::nullopt},         // a drive that is not logged
+        {"C:\\WORK\\..\\W", 0, std::nullopt},
     };
     for (const Case& c : cases) {
-        std::string text = c.typed;
-        EXPECT_EQ(CompletePathFromTree(text, src), c.completed != nullptr) << c.typed;
-        EXPECT_EQ(text, c.completed ? c.completed : c.typed) << c.typed;
+        EXPECT_EQ(CompleteTreePath(c.typed, c.round), c.expected) << c.typed << " " << c.round;
     }
 }
 

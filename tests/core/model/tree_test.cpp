@@ -72,11 +72,11 @@ TEST(TreeRules, RenameSubtreeRewritesPathsAndNames) {
     SortAndThreadTree(d.root());
     RenameSubtreePaths(old, "C:\\old", "C:\\NewName");
     EXPECT_EQ(old->name(), "NewName");
-    EXPECT_EQ(sub->fullPath, "C:\\NewName\\sub");
-    EXPECT_EQ(sub->firstChild->fullPath, "C:\\NewName\\sub\\leaf");
+    EXPECT_EQ(sub->FullPath(), "C:\\NewName\\sub");
+    EXPECT_EQ(sub->firstChild->FullPath(), "C:\\NewName\\sub\\leaf");
     EXPECT_EQ(sub->firstChild->name(), "leaf");
     // The sibling with a longer name sharing the prefix is not part of the subtree.
-    EXPECT_EQ(old->nextSibling->fullPath, "C:\\older");
+    EXPECT_EQ(old->nextSibling->FullPath(), "C:\\older");
 }
 
 TEST(TreeRules, ReplaceNextLinksInASubtree) {
@@ -146,3 +146,36 @@ TEST(FileRecords, TwoDigitYearDates) {
 }
 
 }  // namespace
+
+// A directory's store holds its records' names and its subdirectories' own names: dropping
+// either kind, or renaming, leaves the other kind's names whole.
+TEST(FileRecords, NamesOfFilesAndSubdirectoriesOutliveEachOther) {
+    HandDisk d;
+    SubdirInfo* dir = AppendChildNode(d.root(), "work");
+    AppendChildNode(dir, "beta");
+    AppendChildNode(dir, "alpha");
+    SortAndThreadTree(d.root());
+    AddRecord(dir, "first file.txt", 1);
+    AddRecord(dir, "B.C", 2);
+    auto childNames = [&] {
+        std::vector<std::string> out;
+        for (SubdirInfo* c = dir->firstChild; c; c = c->nextSibling) out.push_back(c->FullPath());
+        return out;
+    };
+    ReleaseFiles(dir, false);
+    EXPECT_EQ(childNames(), (std::vector<std::string>{"C:\\work\\alpha", "C:\\work\\beta"}));
+    AddRecord(dir, "again.txt", 3);
+    RenameSubtreePaths(dir->firstChild, "C:\\work\\alpha", "C:\\work\\gamma");
+    EXPECT_EQ(childNames(), (std::vector<std::string>{"C:\\work\\gamma", "C:\\work\\beta"}));
+    RemoveDirectoryNode(dir->firstChild->nextSibling);
+    ReleaseDirectory(dir->firstChild);
+    dir->expanded = true;
+    ReleaseDirectory(dir);  // its subtree goes, its records' names must not be needed
+    EXPECT_EQ(dir->firstChild, nullptr);
+    AddRecord(dir, "last.txt", 4);
+    ASSERT_EQ(dir->files.size(), 1u);
+    EXPECT_EQ(dir->files[0].Name(), "last.txt");
+    EXPECT_TRUE(NodePathIs(dir, "c:\\WORK", true));
+    EXPECT_FALSE(NodePathIs(dir, "c:\\WORK", false));
+    EXPECT_FALSE(NodePathIs(dir, "C:\\wor", false));
+}

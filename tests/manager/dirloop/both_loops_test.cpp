@@ -58,7 +58,7 @@ TEST_F(BothLoopsTest, EachListOpensTagsAndReturnsToTheTree) {
                      {kKeyEsc}},
                     {[](VirtualTerminal& t) {
                          EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK");
                      },
                      {'b'}},
                     {[](VirtualTerminal& t) {
@@ -130,7 +130,7 @@ TEST_F(BothLoopsTest, TheTreeSpecFromTheFileWindowStartsWithTheEntrysDirectory) 
                    {{nullptr, {'b', kKeyEnd}},
                     {[](VirtualTerminal& t) {
                          ASSERT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump();
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK");
                      },
                      {'\\'}},
                     {[](VirtualTerminal& t) {
@@ -140,7 +140,7 @@ TEST_F(BothLoopsTest, TheTreeSpecFromTheFileWindowStartsWithTheEntrysDirectory) 
                      {kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyBackspace, kKeyEnter}},
                     {[](VirtualTerminal& t) {
                          EXPECT_EQ(Bar(t).substr(0, 3), "DIR") << t.Dump();
-                         EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\WORK");
+                         EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK");
                          EXPECT_NE(t.RowText(0).find("C:\\WORK "), std::string::npos) << t.Dump();
                      },
                      {'q'}}});

@@ -15,7 +15,7 @@ TEST_F(SplitScreenTest, TwoIndependentTrees) {
     NavigateTree(kKeyDown, pos);
     NavigateTree(kKeyDown, pos);
     TakeDirectoryUnderBar(pos);
-    ASSERT_EQ(gTree.psiCurrent->fullPath, "C:\\D01");
+    ASSERT_EQ(gTree.psiCurrent->FullPath(), "C:\\D01");
 
     SplitScreenOn(pos);
     EXPECT_TRUE(gPanes.split);
@@ -37,11 +37,11 @@ TEST_F(SplitScreenTest, TwoIndependentTrees) {
 
     for (int i = 0; i < 3; ++i) NavigateTree(kKeyDown, pos);
     TakeDirectoryUnderBar(pos);
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D04");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D04");
 
     EXPECT_FALSE(SwitchPanes(pos));
     EXPECT_EQ(gPanes.current, 1);
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D01");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D01");
     EXPECT_EQ(pos.line(), 2);
     EXPECT_EQ(vt->AttrAt(4, 45), kDefaultBarColour);
     EXPECT_EQ(TreeRowText(5, 1, 38), " ├──D04←");
@@ -53,10 +53,10 @@ TEST_F(SplitScreenTest, TwoIndependentTrees) {
     EXPECT_EQ(vt->Text(0, 41, 6), "C:\\D29");
 
     SwitchPanes(pos);
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D04");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D04");
     EXPECT_EQ(pos.line(), 5);
     SwitchPanes(pos);
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D29");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D29");
     EXPECT_EQ(pos.top, 17);
     EXPECT_EQ(pos.row, 13);
 
@@ -64,7 +64,7 @@ TEST_F(SplitScreenTest, TwoIndependentTrees) {
     SplitScreenOff(pos);
     EXPECT_FALSE(gPanes.split);
     EXPECT_EQ(gPanes.current, 0);
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D29");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D29");
     EXPECT_EQ(gPanes.pane[0].path, "C:\\D29");
     EXPECT_EQ(TreeRowText(13), " └──D29");
     EXPECT_EQ(vt->AttrAt(15, 5), kDefaultBarColour);
@@ -97,13 +97,13 @@ TEST_F(SplitScreenTest, EachPaneKeepsItsOwnDriveAcrossTab) {
 
     SwitchPanes(pos);
     EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'C');
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "C:\\D29");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\D29");
     EXPECT_EQ(pos.top, 17);
     EXPECT_EQ(TreeRowText(0, 41, 38), " D:\\");  // the other pane's tree stays
     EXPECT_EQ(TreeRowText(1, 41, 38), " ├──DATA←");
     SwitchPanes(pos);
     EXPECT_EQ(gTree.pdiCurrent->driveLetter, 'D');
-    EXPECT_EQ(gTree.psiCurrent->fullPath, "D:\\DATA");
+    EXPECT_EQ(gTree.psiCurrent->FullPath(), "D:\\DATA");
     EXPECT_EQ(pos.line(), 1);
     EXPECT_EQ(vt->AttrAt(3, 45), kDefaultBarColour);
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/logging.h"
 #include "dirwin_fixture.h"
 #include "screen/date_text.h"
 
@@ -108,7 +109,7 @@ TEST_F(StatsPanelTest, FullStatisticsValuesOver4GBWithDotSeparator) {
 TEST_F(StatsPanelTest, LogoAtStartUpWithTheTreeLogMethods) {
     for (int lines : {25, 50}) {
         StartScreen(lines);
-        gProcess.logMethod = kLogMethodTreeOnly;
+        gLogSettings.logMethod = kLogTreeOnly;
         DrawMainFrame(true, true);
         const int l = lines == 25 ? 1 : 8;
         const int divider = gTreeWindow.layout.dividerRow();
@@ -119,7 +120,7 @@ TEST_F(StatsPanelTest, LogoAtStartUpWithTheTreeLogMethods) {
         EXPECT_NE(vt->Text(l + 19, 14, 10), std::string(10, ' ')) << lines;
         EXPECT_EQ(vt->AttrAt(l + 2, 8), gColours.hotColour);
     }
-    gProcess.logMethod = kLogMethodRootOnly;
+    gLogSettings.logMethod = kLogRootOnly;
     DrawMainFrame(true, true);
     EXPECT_EQ(vt->Text(26, 24, 8), std::string(8, ' '));
 }
@@ -160,6 +161,13 @@ TEST(FitPathTextTest, ShortAndLongTexts) {
     const std::string longPath = "C:\\" + std::string(30, 'x') + "\\END";
     EXPECT_EQ(FitPathText(longPath, 25), longPath.substr(0, 18) + "..." + "\\END");
     EXPECT_EQ(FitPathText("C:\\ÄÖÜ", 6), "C:\\ÄÖÜ");
+    // By columns: a wide character straddling the head's end is a blank.
+    std::string wide = "C:\\";
+    for (int i = 0; i < 20; ++i) wide += "日";
+    EXPECT_EQ(FitPathText(wide, 25), "C:\\日日日日日日日 ...日日");
+    EXPECT_EQ(FitPathText("C:\\日本", 8), "C:\\日本 ");
+    EXPECT_EQ(FitPathText("C:\\日本", 6), "C:\\日 ");
+    EXPECT_EQ(FitPathText("C:\\e\u0301t\u00E9", 7), "C:\\e\u0301t\u00E9 ");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ class FaultTest : public FileOpsTest {
         RefreshDirtyDisks();
         for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
             if (!n->filesRead) continue;
-            std::string rel = n->fullPath.substr(3);
+            std::string rel = n->FullPath().substr(3);
             for (char& ch : rel)
                 if (ch == '\\') ch = '/';
             std::map<std::string, uint64_t> onDisk, inTree;
@@ -103,7 +103,7 @@ class FaultTest : public FileOpsTest {
                 if (e.is_regular_file()) onDisk[e.path().filename().string()] = e.file_size();
             for (const FileEntry& e : n->files)
                 if (!e.IsDeleted()) inTree[EntryName(e)] = e.size;
-            EXPECT_EQ(inTree, onDisk) << label << " " << n->fullPath;
+            EXPECT_EQ(inTree, onDisk) << label << " " << n->FullPath();
         }
         ExpectCountersAgree(disk);
     }

@@ -18,6 +18,7 @@
 #include "core/tree.h"
 #include "manager/fileops/fileops_state.h"
 #include "manager/filewin/display/file_window_fixture.h"
+#include "manager/startup/wiring.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -29,8 +30,7 @@ class FileOpsTest : public FileWindowTest {
     void SetUp() override {
         FileWindowTest::SetUp();
         OpenKeyboard();
-        InstallCommandBar();
-        InstallFileListModel();
+        WireFileManager();
         gLogSettings.logMethod = kLogFullDisk;
         vt->SetOnEmpty([this](VirtualTerminal& t) { Feed(t); });
     }
@@ -116,12 +116,12 @@ class FileOpsTest : public FileWindowTest {
                     if (e.IsTagged(p)) ++dirTag[p].count, dirTag[p].bytes += e.size;
                 }
             }
-            EXPECT_EQ(n->fileCount, live) << n->fullPath;
-            EXPECT_EQ(n->fileBytes, dirBytes) << n->fullPath;
+            EXPECT_EQ(n->fileCount, live) << n->FullPath();
+            EXPECT_EQ(n->fileBytes, dirBytes) << n->FullPath();
             for (int p = 0; p < kPaneCount; ++p) {
-                EXPECT_EQ(n->match[p].count, dirMatch[p].count) << n->fullPath;
-                EXPECT_EQ(n->tag[p].count, dirTag[p].count) << n->fullPath;
-                EXPECT_EQ(n->tag[p].bytes, dirTag[p].bytes) << n->fullPath;
+                EXPECT_EQ(n->match[p].count, dirMatch[p].count) << n->FullPath();
+                EXPECT_EQ(n->tag[p].count, dirTag[p].count) << n->FullPath();
+                EXPECT_EQ(n->tag[p].bytes, dirTag[p].bytes) << n->FullPath();
                 match[p].count += n->match[p].count;
                 tag[p].count += n->tag[p].count;
                 tag[p].bytes += n->tag[p].bytes;

@@ -209,16 +209,14 @@ TEST_F(PromptTest, TabCompletesTheDestinationFromTheTree) {
     std::string buffer;
     Type("c:\\wo");
     Keys({kKeyTab});
-    Type("so");
-    Keys({kKeyTab, kKeyTab});  // the second Tab finds nothing below SOURCES: a beep
+    Type("\\so");
+    Keys({kKeyTab});
     WhenIdle([&] {
-        EXPECT_EQ(vt->Text(kRow2, 11, 17), "c:\\WORK\\SOURCES\\ ");
+        EXPECT_EQ(vt->Text(kRow2, 11, 16), "C:\\WORK\\SOURCES ");
         Keys({kKeyEnter});
     });
-    vt->ResetCounters();
     EXPECT_EQ(AskDestPath(buffer, kDestCopy), kDestExists);
     EXPECT_EQ(buffer, "C:\\WORK\\SOURCES\\");
-    EXPECT_EQ(vt->BeepCount(), 1);
 }
 
 TEST_F(PromptTest, F2PointsAtADirectoryOfAnyLoggedDrive) {

@@ -53,8 +53,8 @@ class TaggingTest : public FileWindowTest {
             Counter drive;
             for (const SubdirInfo* d : {disk->root, sub, deep, other}) {
                 const Counter c = Recount(d, p);
-                EXPECT_EQ(d->tag[p].count, c.count) << d->fullPath << " pane " << p;
-                EXPECT_EQ(d->tag[p].bytes, c.bytes) << d->fullPath << " pane " << p;
+                EXPECT_EQ(d->tag[p].count, c.count) << d->FullPath() << " pane " << p;
+                EXPECT_EQ(d->tag[p].bytes, c.bytes) << d->FullPath() << " pane " << p;
                 drive.count += c.count;
                 drive.bytes += c.bytes;
             }
