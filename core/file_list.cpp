@@ -9,7 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/file_sort.h"
@@ -161,7 +161,9 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     // The directory's own drive: in a global list it need not be the current one.
     if (QueryDiskVolume(disk) > 1) return 0;
 
-    std::unordered_set<std::string> saved[kPaneCount];
+    // Each tagged name with its tag bits: a record a tagged command has processed keeps its
+    // pending bit clear, so that the partial untag still knows it after the re-read.
+    std::unordered_map<std::string, uint8_t> saved[kPaneCount];
     if (keepTags) {
         size_t wanted[kPaneCount], found[kPaneCount] = {};
         for (int p = 0; p < kPaneCount; ++p) wanted[p] = dir->tag[p].count;
@@ -170,7 +172,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             if (e.IsDeleted()) continue;
             for (int p = 0; p < kPaneCount; ++p) {
                 if (!e.IsTagged(p) || found[p] >= wanted[p]) continue;
-                saved[p].emplace(StoredName(e));
+                saved[p].emplace(StoredName(e), e.flags[p] & kTagMask);
                 ++found[p];
             }
         }
@@ -194,7 +196,10 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             if (e.IsDeleted()) continue;
             std::string name(StoredName(e));
             for (int p = 0; p < kPaneCount; ++p) {
-                if (saved[p].count(name)) SetRecordTag(e, p, true, nullptr);
+                auto it = saved[p].find(name);
+                if (it == saved[p].end()) continue;
+                SetRecordTag(e, p, true, nullptr);
+                e.flags[p] = static_cast<uint8_t>((e.flags[p] & ~kTagMask) | it->second);
             }
         }
     }

@@ -15,6 +15,7 @@
 #include "manager/dirloop/treespec_prompt.h"
 #include "manager/dirloop/video_mode.h"
 #include "manager/dirwin/stats_panel.h"
+#include "manager/fileops/copy_commands.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
 #include "manager/filewin/sort_prompt.h"
@@ -357,6 +358,17 @@ KeyCode Quit(DirectoryLoopRun& run, KeyCode key) {
     return 0;
 }
 
+// ---- File operations ----------------------------------------------------------------------
+
+// Alt+D: the branch duplicated below a destination; the tree rebuilt afterwards.
+KeyCode Duplicate(DirectoryLoopRun&, KeyCode) {
+    const int ran = DuplicateBranch(gDirLoop.pos);
+    RedrawCommandBar();
+    if (!ran) return 0;
+    RedrawTreeAroundCurrent();
+    return kKeyRefresh;
+}
+
 // One row per key. Wiring a command whose window is built replaces kNotBuiltYet in its row.
 constexpr DirectoryKeyBinding kBindings[] = {
     // The tree window's navigation.
@@ -444,13 +456,13 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyAltF9, VideoMode, 0},
     {kKeyAltF10, Configure, 0},
     {kKeyF4, CycleBar, 0},
+    {kKeyAltD, Duplicate, 0},
     {'q', Quit, kWithoutDrive},
     {kKeyAltQ, Quit, kWithoutDrive},
     // Commands of windows still to come.
     {'c', kNotBuiltYet, 0},
     {kKeyAltC, kNotBuiltYet, 0},
     {'d', kNotBuiltYet, 0},
-    {kKeyAltD, kNotBuiltYet, 0},
     {'e', kNotBuiltYet, 0},
     {kKeyAltE, kNotBuiltYet, 0},
     {kKeyAltG, kNotBuiltYet, 0},

@@ -23,3 +23,12 @@ void DrawLargeWindowFrame();
 void RedrawFileWindowFrame(FileLoopRun& run);
 // The command bar of the loop's context (FILE or AUTOVIEW) redrawn for the latched modifier.
 void RedrawFileBar();
+
+// ---- The file operations' keys (file_op_keys.cpp) --------------------------------------------
+
+// c, Ctrl+C, Alt+C: the highlighted file copied (then "$"), or the tagged files (keeping their
+// paths with Alt); the command's key is processed next.
+KeyCode CopyKey(FileLoopRun& run, KeyCode key);
+// m, Ctrl+M, Alt+M: the highlighted file moved and the list updated, or the tagged files; an
+// empty list closes the window.
+KeyCode MoveKey(FileLoopRun& run, KeyCode key);

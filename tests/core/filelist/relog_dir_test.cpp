@@ -46,6 +46,8 @@ class RelogDirTest : public ListTest {
 TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     SetRecordTag(*Find("b.txt"), 0, true, nullptr);
     SetRecordTag(*Find("a long name.txt"), 1, true, nullptr);
+    // A tagged command processed b.txt: its pending bit is clear and stays so.
+    Find("b.txt")->flags[0] &= static_cast<uint8_t>(~kSecondTagBit);
     BuildDirFileList(false);
     drives.MakeFile('C', "c.txt", "4444");
     std::filesystem::remove(drives.Host('C', "a.txt"));
@@ -55,6 +57,8 @@ TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     EXPECT_TRUE(Find("b.txt")->IsTagged(0));
     EXPECT_FALSE(Find("b.txt")->IsTagged(1));
     EXPECT_TRUE(Find("a long name.txt")->IsTagged(1));
+    EXPECT_FALSE(Find("b.txt")->flags[0] & kSecondTagBit);
+    EXPECT_TRUE(Find("a long name.txt")->flags[1] & kSecondTagBit);
     EXPECT_EQ(disk->root->tag[0].count, 1u);
     EXPECT_EQ(disk->root->tag[0].bytes, 2u);
     EXPECT_EQ(disk->tag[1].count, 1u);
