@@ -66,6 +66,18 @@ void TakeDirectory(SubdirInfo* dir, int pane, bool taggedOnly, FileList& list, s
     }
 }
 
+// A list's tag counters counted again from the references it holds.
+void RecountListTags(FileList& list) {
+    for (Counter& c : list.tag) c = Counter();
+    for (const FileEntry* e : list.entries) {
+        for (int p = 0; p < kPaneCount; ++p) {
+            if (!e->IsTagged(p)) continue;
+            ++list.tag[p].count;
+            list.tag[p].bytes += e->size;
+        }
+    }
+}
+
 const Counter& ListedCounter(const DiskInfo* disk, int pane, bool taggedOnly) {
     return taggedOnly ? disk->tag[pane] : disk->match[pane];
 }
@@ -177,6 +189,20 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             }
         }
     }
+    // The other pane's list is not the caller's to rebuild: a Directory list of this directory
+    // is built again from it, any other list loses the directory's old references rather than
+    // keep dangling ones (it is built afresh when its window is entered again).
+    const int other = 1 - pane;
+    PaneState& otherState = gPanes.pane[other];
+    std::vector<FileEntry*> otherKept;
+    bool otherListedHere = false;
+    for (FileEntry* e : otherState.fileList.entries) {
+        if (e->owner == dir) {
+            otherListedHere = true;
+        } else {
+            otherKept.push_back(e);
+        }
+    }
     // References into the old array are about to dangle: keep what a list that is not
     // rebuilt can still show.
     std::vector<FileEntry*> others;
@@ -203,6 +229,19 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             }
         }
     }
+    if (otherListedHere) {
+        FileList& list = otherState.fileList;
+        const ViewMode view = otherState.viewMode;
+        const bool ownList = view == ViewMode::kDirectory || view == ViewMode::kAutoview ||
+                             view == ViewMode::kArchive;
+        if (ownList && otherKept.empty()) {
+            FreshList(list, dir->files.size(), kCheckCapacity);
+            TakeDirectory(dir, other, otherState.taggedOnly, list, dir->files.size());
+        } else {
+            list.entries = std::move(otherKept);
+            RecountListTags(list);
+        }
+    }
     if (rebuild) {
         const ViewMode view = state.viewMode;
         bool rebuilt = false;
@@ -221,14 +260,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             // directory's old references rather than keep dangling ones.
             FileList& list = state.fileList;
             list.entries = std::move(others);
-            for (Counter& c : list.tag) c = Counter();
-            for (const FileEntry* e : list.entries) {
-                for (int p = 0; p < kPaneCount; ++p) {
-                    if (!e->IsTagged(p)) continue;
-                    ++list.tag[p].count;
-                    list.tag[p].bytes += e->size;
-                }
-            }
+            RecountListTags(list);
         }
         if (gFileLists.hooks.redrawStatistics) gFileLists.hooks.redrawStatistics();
     }

@@ -73,6 +73,23 @@ TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     EXPECT_FALSE(Find("b.txt")->IsTagged(0));
 }
 
+TEST_F(RelogDirTest, TheOtherPanesListKeepsNoOldReferences) {
+    // The second pane lists the same directory while the first is current.
+    gPanes.current = 1;
+    BuildDirFileList(false);
+    gPanes.current = 0;
+    drives.MakeFile('C', "c.txt", "4444");
+    EXPECT_EQ(RelogDir(disk->root, true, false), 1);
+    EXPECT_EQ(
+        Labels(gPanes.pane[1].fileList.entries),
+        (std::vector<std::string>{"C:\\a.txt", "C:\\a long name.txt", "C:\\b.txt", "C:\\c.txt"}));
+    // A list of another view drops the directory's records.
+    gPanes.pane[1].viewMode = ViewMode::kBranch;
+    EXPECT_EQ(RelogDir(disk->root, true, false), 1);
+    EXPECT_TRUE(gPanes.pane[1].fileList.entries.empty());
+    EXPECT_EQ(gPanes.pane[1].fileList.tag[0].count, 0u);
+}
+
 TEST_F(RelogDirTest, TaggedOnlyListIsLeftAlone) {
     SetRecordTag(*Find("b.txt"), 0, true, nullptr);
     gPanes.pane[0].taggedOnly = true;

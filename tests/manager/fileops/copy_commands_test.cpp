@@ -71,7 +71,7 @@ TEST_F(CopyCommandTest, CopyOneUnderATemplateIntoADirectoryItMakes) {
     SubdirInfo* made = Node("C:\\NEW");
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->stale && disk->dirty);
-    RefreshDirtyDisks();
+    CloseListsAndRefresh();
     EXPECT_NE(Record(made, "A.BAK"), nullptr);
 
     // An empty template keeps the name; the destination offered is the last one.
@@ -294,7 +294,7 @@ TEST_F(CopyCommandTest, MoveOneLeavesTheListWithTheCountersInStep) {
     ASSERT_NE(Record(sub, "A.TXT"), nullptr);
     EXPECT_FALSE(sub->stale);
     ExpectCountersAgree(disk);
-    RefreshDirtyDisks();
+    CloseListsAndRefresh();
     ExpectCountersAgree(disk);
 }
 
@@ -325,7 +325,7 @@ TEST_F(CopyCommandTest, MoveAcrossDrivesKeepsTheAttributes) {
     EXPECT_EQ(disk->root->fileCount, 0u);
     EXPECT_TRUE(other->root->stale && other->dirty);
     ExpectCountersAgree(disk);
-    RefreshDirtyDisks();
+    CloseListsAndRefresh();
     EXPECT_NE(Record(other->root, "H.TXT"), nullptr);
     ExpectCountersAgree(other);
 }

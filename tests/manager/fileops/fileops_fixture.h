@@ -69,6 +69,11 @@ class FileOpsTest : public FileWindowTest {
         }
         OpenFileWindow(r, c);
     }
+    // As when the file window closes: the lists go, then the stale directories are read again.
+    static void CloseListsAndRefresh() {
+        for (PaneState& ps : gPanes.pane) ps.fileList = FileList();
+        RefreshDirtyDisks();
+    }
     int IndexOf(std::string_view name) {
         const auto& entries = Pane().fileList.entries;
         for (size_t i = 0; i < entries.size(); ++i)
