@@ -5,6 +5,7 @@
 //   bench_copy SRC DST          every file of SRC's root, tagged, copied into DST
 //   bench_copy SRC DST tree     every file of SRC's tree (the Showall list) copied below DST,
 //                               keeping the directory paths (Alt+C with full paths)
+//   ... logged                  with DST logged too, so that the tree follows every copy
 
 #include <chrono>
 #include <cstdio>
@@ -39,7 +40,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SRC DST [tree]\n", argv[0]);
         return 2;
     }
-    const bool tree = argc > 3 && std::strcmp(argv[3], "tree") == 0;
+    bool tree = false, logged = false;
+    for (int i = 3; i < argc; ++i) {
+        tree = tree || std::strcmp(argv[i], "tree") == 0;
+        logged = logged || std::strcmp(argv[i], "logged") == 0;
+    }
     SetDriveTable({{'C', argv[1]}, {'D', argv[2]}});
     InstallVirtualTerminal(25);
     InitScreen(25);
@@ -53,6 +58,11 @@ int main(int argc, char** argv) {
     if (!disk || LogDisk(false) != 1) {
         std::fprintf(stderr, "cannot log %s\n", argv[1]);
         return 1;
+    }
+    if (logged) {
+        AddDisk('D', true, nullptr);
+        LogDisk(false);
+        gTree.pdiCurrent = disk;
     }
     gTree.psiCurrent = disk->root;
     PaneState& pane = gPanes.pane[0];

@@ -199,18 +199,25 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
 
 namespace {
 
-// The cursor to entry i: step by step on the page (two cells drawn each time), else the page
-// drawn around it.
+// The cursor to entry i: step by step on the page (two cells drawn each time); past the page,
+// the next page starts at the entry, so that a long walk draws each page once.
 void CursorTo(int i, int& r, int& c) {
     PaneState& ps = gPanes.pane[gPanes.current];
     if (ps.cursor == i) return;
-    if (i > ps.cursor && ps.cursor >= ps.top && i < ps.top + ps.entriesPerPage) {
+    const int page = std::max(ps.entriesPerPage, 1);
+    if (i > ps.cursor && ps.cursor >= ps.top && i < ps.top + page) {
         while (ps.cursor < i) {
             const int before = ps.cursor;
             BigNav(kKeyDown, r, c);
             if (ps.cursor == before) break;
         }
         return;
+    }
+    if (i >= ps.top + page) {
+        const int n = static_cast<int>(CurrentFileCount());
+        ps.top = std::min(i, std::max(n - page, 0));
+        ps.cursor = ps.top;
+        r = c = 0;
     }
     MoveCursorTo(r, c, i, ps.cursor);
 }
