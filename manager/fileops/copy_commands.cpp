@@ -360,6 +360,8 @@ bool MoveOne(size_t index) {
         }
     } while (answer == kAnswerRetry);
     SetBusy(false);
+    // A move across drives whose source could not be deleted has left its copy at the target.
+    if (!removed) MarkDestStale(sourceDir, dest, false);
     return removed;
 }
 

@@ -188,7 +188,16 @@ int CopyFileTo(FileEntry& entry, int listIndex, std::string_view destDir, std::s
 
     if (source == target) return OntoItself("Error: Cannot copy file into itself", false);
 
-    int rc = static_cast<int>(CopyStep(source, target, mode == kReplaceAll, &entry.size));
+    // Replacing every target still asks for a read-only, system or hidden one the force
+    // setting does not cover: such a copy starts as one that may not replace.
+    bool replace = mode == kReplaceAll;
+    if (replace) {
+        FileStatus existing;
+        if (QueryPathInfo(target, existing) == kNoError &&
+            NeedsRshQuestion(existing.attributes, force))
+            replace = false;
+    }
+    int rc = static_cast<int>(CopyStep(source, target, replace, &entry.size));
     if (rc == kErrAccessDenied) {
         if (mode == kReplaceNever) return 0;
         FileStatus targetStatus;

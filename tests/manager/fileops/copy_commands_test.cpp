@@ -269,6 +269,27 @@ TEST_F(CopyCommandTest, ReadOnlyTargetAsksTheOverrideQuestion) {
     }
 }
 
+TEST_F(CopyCommandTest, ReplacingEveryTargetStillAsksForAHiddenOne) {
+    drives.MakeFile('C', "H.TXT", "new");
+    drives.MakeFile('C', "N.TXT", "new");
+    drives.MakeFile('D', "H.TXT", "old");
+    drives.MakeFile('D', "N.TXT", "old");
+    ASSERT_EQ(SetPathAttributes("D:\\H.TXT", kAttrHidden | kAttrArchive), kNoError);
+    DiskInfo* disk = Log('C');
+    OpenList(disk->root);
+    Tag({"H.TXT", "N.TXT"});
+    AnswerPrompts("", "D:\\", {'y'});
+    std::string error;
+    WhenIdle([&] {
+        error = vt->Text(kRow3, 0, 28);
+        Keys({kKeyF2, kKeyF2, kKeyEnter});  // +SH covers it: the file is tried again
+    });
+    EXPECT_EQ(CopyAllTagged(), 0);
+    EXPECT_EQ(error, "Error: File is system/hidden");
+    EXPECT_EQ(drives.ReadFile('D', "H.TXT"), "new");
+    EXPECT_EQ(drives.ReadFile('D', "N.TXT"), "new");
+}
+
 TEST_F(CopyCommandTest, MoveOneLeavesTheListWithTheCountersInStep) {
     drives.MakeFile('C', "A.TXT", "12345");
     drives.MakeFile('C', "B.TXT", "1");
