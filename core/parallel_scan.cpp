@@ -8,6 +8,7 @@
 // ahead while many finished directories wait for the main thread, which bounds what they hold.
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -25,11 +26,15 @@
 namespace {
 
 constexpr int kMaxReadAhead = 4096;  // directories read by workers and not yet in the model
+// Read directories kept open so that their subdirectories are opened relative to them (one
+// name to look up instead of the whole path from the top); the rest go by their path.
+constexpr int kMaxOpenParents = 256;
 
 struct Job {
     enum class State { kQueued, kRunning, kDone };
     SubdirInfo* node = nullptr;
-    std::string relativePath;  // host names from the walk's top, joined with "/"
+    std::string relativePath;                     // host names from the walk's top, joined with "/"
+    std::shared_ptr<const WalkDirectory> parent;  // the parent kept open, or none
     ErrorCode rc = kNoError;
     State state = State::kQueued;
     bool readAhead = false;         // read by a worker, counted in the pool's read-ahead
@@ -55,8 +60,11 @@ struct Reader {
 
 class StatPool {
   public:
-    StatPool(const WalkRules& rules, const WalkDirectory& top, int threads)
-        : rules_(rules), top_(top) {
+    // openParents counts the directories kept open; it outlives the pool, since jobs left
+    // after an abandoned walk are freed once the workers have ended.
+    StatPool(const WalkRules& rules, const WalkDirectory& top, int threads,
+             std::atomic<int>& openParents)
+        : rules_(rules), top_(top), openParents_(openParents) {
         for (int i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
     }
     ~StatPool() {
@@ -114,14 +122,45 @@ class StatPool {
   private:
     // Reads and builds a job's directory (any thread: only the job's own node is written).
     void Read(Job* job, Reader& reader) {
-        job->rc = reader.dir.OpenBelow(top_, job->relativePath);
+        if (job->parent) {
+            std::string_view path = job->relativePath;
+            job->rc =
+                reader.dir.OpenChild(*job->parent, path.substr(path.rfind('/') + 1), rules_.device);
+        } else {
+            job->rc = reader.dir.OpenBelow(top_, job->relativePath);
+        }
+        job->parent.reset();
         if (job->rc == kNoError) job->rc = reader.dir.ReadEntries(rules_.detail, reader.entries);
-        reader.dir.Close();
         job->found.clear();
-        if (job->rc != kNoError && job->rc != kErrNoMoreFiles) return;
+        if (job->rc != kNoError && job->rc != kErrNoMoreFiles) {
+            reader.dir.Close();
+            return;
+        }
         if (rules_.method == kLogFullDisk) BuildDirFiles(job->node, reader.dir, reader.entries);
         BuildChildren(rules_, job->node, reader.dir, reader.entries, job->found);
         MakeChildJobs(job);
+        KeepOpenForChildren(job, reader);
+    }
+
+    // The read directory stays open for its subdirectories' jobs while few others are.
+    void KeepOpenForChildren(Job* job, Reader& reader) {
+        bool any = false;
+        for (const Job* child : job->children) any |= child != nullptr;
+        if (!any || openParents_.fetch_add(1) >= kMaxOpenParents) {
+            if (any) openParents_.fetch_sub(1);
+            reader.dir.Close();
+            return;
+        }
+        reader.dir.DropNames();
+        std::atomic<int>* count = &openParents_;
+        std::shared_ptr<const WalkDirectory> open(new WalkDirectory(std::move(reader.dir)),
+                                                  [count](const WalkDirectory* dir) {
+                                                      delete dir;
+                                                      count->fetch_sub(1);
+                                                  });
+        reader.dir = WalkDirectory();
+        for (Job* child : job->children)
+            if (child) child->parent = open;
     }
 
     static void MakeChildJobs(Job* job) {
@@ -187,6 +226,7 @@ class StatPool {
     Job* waiting_ = nullptr;  // the job the main thread waits for
     bool stop_ = false;
     int readAhead_ = 0;
+    std::atomic<int>& openParents_;
     Reader mainReader_;
     std::vector<std::thread> workers_;
 };
@@ -243,8 +283,9 @@ int ScanInParallel(const WalkRules& rules, SubdirInfo* slot, WalkDirectory& top,
     topJob.state = Job::State::kDone;
     topJob.found = std::move(found);
     int rc;
+    std::atomic<int> openParents{0};
     {
-        StatPool pool(rules, top, threads);
+        StatPool pool(rules, top, threads, openParents);
         pool.Expand(&topJob);
         rc = ScanJob(rules, pool, &topJob);
     }

@@ -37,6 +37,7 @@ int64_t UnpackLocalTime(PackedDateTime stamp);  // the Unix time of a packed loc
 
 struct FileStatus {
     uint64_t size = 0;
+    uint64_t allocated = 0;  // the bytes the file takes on the disk (0 for a directory)
     uint16_t attributes = 0;
     PackedDateTime lastWrite;
     int64_t mtimeSeconds = 0;  // the unpacked modification time, for exact comparisons

@@ -43,11 +43,16 @@ class WalkDirectory {
     ErrorCode OpenChild(const WalkDirectory& parent, std::string_view name);
     // The same for an entry that parent's ReadEntries returned (no extra status query).
     ErrorCode OpenChild(const WalkDirectory& parent, const WalkEntry& entry);
+    // The same by name for an entry found on `device`. Safe to call from several threads on
+    // one parent at once.
+    ErrorCode OpenChild(const WalkDirectory& parent, std::string_view name, uint64_t device);
     // A directory below an open one by its relative host path ("a/b c/d"), crossing no link
     // and no mount point on the way. Safe to call from several threads at once.
     ErrorCode OpenBelow(const WalkDirectory& top, std::string_view relativeHostPath);
     // Closes the handle; entries read and their names stay.
     void Close();
+    // Frees the names of the entries read, keeping the handle open.
+    void DropNames();
     bool IsOpen() const { return fd_ >= 0; }
     uint64_t Device() const { return device_; }
 

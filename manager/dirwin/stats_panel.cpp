@@ -140,6 +140,29 @@ const char* MonthName(int month) {
     return kNames[std::clamp(month, 1, 12) - 1];
 }
 
+// A number of the statistics page in its field's width, never into the label beside it: as
+// FormatNumber shows it when its digits fit the field, else in K, M or G (1,024 each), the
+// unit in the field's last position and the number with its separators before it.
+std::string FieldNumber(uint64_t value, std::string_view picture) {
+    const auto digitsOf = [](uint64_t v) {
+        size_t digits = 1;
+        for (; v >= 10; v /= 10) ++digits;
+        return digits;
+    };
+    if (digitsOf(value) <= picture.size()) return FormatNumber(value, picture);
+    // The first unit that keeps the separators in the field less its last position.
+    const std::string_view shorter = picture.substr(1);
+    const size_t places = static_cast<size_t>(std::count(shorter.begin(), shorter.end(), '#'));
+    uint64_t scaled = value;
+    char unit = 0;
+    for (char next : {'K', 'M', 'G', 'T', 'P', 'E'}) {
+        scaled = (scaled + 512) / 1024;
+        unit = next;
+        if (digitsOf(scaled) <= places) break;
+    }
+    return FormatNumber(scaled, shorter) + unit;
+}
+
 }  // namespace
 
 std::string FitPathText(std::string_view utf8, int width) {
@@ -284,13 +307,13 @@ void ShowFullStatistics() {
                 FitText(disk->volumeLabel, std::clamp(TextWidth(disk->volumeLabel), 12, 16));
             WriteTextUtf8(5, 15, drive, normal);
             WriteTextUtf8(5, 33, disk->fileSystemName, normal);
-            WriteText(7, 17, FormatNumber(disk->totalBytes, kPicture12), normal);
-            WriteText(8, 17, FormatNumber(disk->freeBytes, kPicture12), normal);
-            WriteText(10, 17, FormatNumber(disk->usedBytes, kPicture12), normal);
-            WriteText(13, 25, FormatNumber(uint64_t{disk->bytesPerCluster}, kPicture6), normal);
-            WriteText(14, 25, FormatNumber(uint64_t{disk->bytesPerSector}, kPicture6), normal);
-            WriteText(16, 21, FormatNumber(disk->totalSectors, kPicture9), normal);
-            WriteText(17, 21, FormatNumber(disk->totalClusters, kPicture9), normal);
+            WriteText(7, 17, FieldNumber(disk->totalBytes, kPicture12), normal);
+            WriteText(8, 17, FieldNumber(disk->freeBytes, kPicture12), normal);
+            WriteText(10, 17, FieldNumber(disk->usedBytes, kPicture12), normal);
+            WriteText(13, 25, FieldNumber(uint64_t{disk->bytesPerCluster}, kPicture6), normal);
+            WriteText(14, 25, FieldNumber(uint64_t{disk->bytesPerSector}, kPicture6), normal);
+            WriteText(16, 21, FieldNumber(disk->totalSectors, kPicture9), normal);
+            WriteText(17, 21, FieldNumber(disk->totalClusters, kPicture9), normal);
             char perCluster[16];
             std::snprintf(perCluster, sizeof perCluster, "%2u", disk->sectorsPerCluster);
             WriteText(19, 30, perCluster, normal);
@@ -304,15 +327,15 @@ void ShowFullStatistics() {
             {13, t.tag.count},  {14, t.tag.bytes},  {16, t.shown.count}, {17, t.shown.bytes},
         };
         for (const auto& [row, value] : values) {
-            WriteText(row, 57, FormatNumber(value, kPicture12), normal);
+            WriteText(row, 57, FieldNumber(value, kPicture12), normal);
         }
         if (disk && disk->fileCount > 0 && t.total.count > 0) {
             WriteText(19, 41, "Average size" + std::string(18, ' ') + "0 bytes", frames);
-            WriteText(19, 57, FormatNumber(t.total.bytes / t.total.count, kPicture12), normal);
+            WriteText(19, 57, FieldNumber(t.total.bytes / t.total.count, kPicture12), normal);
         }
         if (disk && disk->slackSpace > 1) {
             WriteText(11, 2, "Slack Space" + std::string(18, ' ') + "0 bytes", frames);
-            WriteText(11, 21, FormatNumber(disk->slackSpace, kPicture9), normal);
+            WriteText(11, 21, FieldNumber(disk->slackSpace, kPicture9), normal);
         }
     }
     ReadKey();

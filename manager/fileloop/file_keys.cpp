@@ -17,6 +17,8 @@
 #include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
+#include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -375,6 +377,31 @@ KeyCode Statistics(FileLoopRun& run, KeyCode) {
     return 0;
 }
 
+// ---- Viewing ------------------------------------------------------------------------------
+
+// v, and Alt+V when a viewer program is set: the highlighted file in that program or the
+// viewer; "$" when it was changed. In the archive window the member is viewed (not built yet).
+KeyCode View(FileLoopRun&, KeyCode key) {
+    if (gTreeWindow.archiveWindowOpen) {
+        Beep();
+        return 0;
+    }
+    if (key == kKeyAltV && gProcess.viewer.empty()) return 0;
+    if (!CursorEntry()) return 0;
+    return ViewListEntry(CurrentPane().cursor) ? '$' : 0;
+}
+
+// Ctrl+V: the tagged files one after another, the cursor left on the one the viewer ended on.
+KeyCode ViewTagged(FileLoopRun& run, KeyCode) {
+    if (!HasTaggedFiles()) {
+        RedrawFileBar();
+        return 0;
+    }
+    RedrawAtCursor(run, ViewTaggedFiles(CurrentPane().cursor));
+    RedrawFileBar();
+    return '$';
+}
+
 KeyCode Ignored(FileLoopRun&, KeyCode) {
     return 0;
 }
@@ -471,9 +498,9 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyCtrlR, kNotBuiltYet, 0},
     {'s', kNotBuiltYet, 0},
     {kKeyCtrlS, kNotBuiltYet, 0},
-    {'v', kNotBuiltYet, kPassesInArchive},
-    {kKeyAltV, kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlV, kNotBuiltYet, 0},
+    {'v', View, kPassesInArchive},
+    {kKeyAltV, View, kPassesInArchive},
+    {kKeyCtrlV, ViewTagged, 0},
     {'x', kNotBuiltYet, 0},
     {kKeyAltX, kNotBuiltYet, 0},
     {kKeyCtrlB, kNotBuiltYet, 0},

@@ -16,6 +16,7 @@
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -289,8 +290,7 @@ KeyCode DispatchFileKey(FileLoopRun& run, KeyCode key) {
     return binding->handler(run, key);
 }
 
-int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
-    (void)firstEntry;
+int FileLoop(int treeRow, bool startInAutoview) {
     FileLoopRun run;
     FileLoopRun* outer = gFileLoop.run;
     gFileLoop.run = &run;
@@ -306,7 +306,11 @@ int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
     for (;;) {
         KeyCode key = run.pending;
         run.pending = 0;
-        if (key == 0) key = ReadCommandKey();
+        // In Autoview the viewer reads the keys: it scrolls the pane with the shifted ones and
+        // hands every other key back here.
+        if (key == 0)
+            key = gFileWindow.autoviewOn && CursorEntry() ? ViewInAutoview(CurrentPane().cursor)
+                                                          : ReadCommandKey();
         if (key == 0) continue;  // a shift report switched the bar
         if (key == kKeyFileExit) break;
         key = TranslateFileKey(run, key);
@@ -347,8 +351,8 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     // The large window covers the tree and its divider; the small one sits below the tree.
     DrawLargeWindowFrame();
     if (ps.smallWindow) MarkTreeLineOfSmallWindow(pane, treeRow, dir);
-    int result = FileLoop(true, treeRow, autoview);
-    while (result == kFileResultReopen) result = FileLoop(false, treeRow, false);
+    int result = FileLoop(treeRow, autoview);
+    while (result == kFileResultReopen) result = FileLoop(treeRow, false);
 
     ps.fileList = FileList();
     RefreshDirtyDisks();

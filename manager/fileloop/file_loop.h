@@ -57,10 +57,9 @@ struct FileLoopState {
 extern FileLoopState gFileLoop;
 void ResetFileLoop();
 
-// Runs the loop over the current pane's list. firstEntry: the first call of a series (0 when
-// re-opened after result 1); treeRow: the tree window's highlight row; startInAutoview: the
-// first key processed is F7.
-int FileLoop(bool firstEntry, int treeRow, bool startInAutoview);
+// Runs the loop over the current pane's list. treeRow: the tree window's highlight row;
+// startInAutoview: the first key processed is F7.
+int FileLoop(int treeRow, bool startInAutoview);
 
 // Opens the file window from the tree for a view of the current pane (kDirectory, kBranch,
 // kShowall or kGlobal; Ctrl forms with taggedOnly): builds the list, titles the statistics,

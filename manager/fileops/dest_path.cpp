@@ -152,7 +152,7 @@ int AskDestPath(std::string& buffer, int type) {
     int key = 0;
     do {
         const std::string shown = Trimmed(gFileOps.lastDest);
-        std::string text = FieldOf(shown, kDestFieldWidth);
+        std::string text = ShortenPathToChars(shown, kDestFieldWidth);
         key = EditLine(field.row, field.column, text, options);
         if (key == kKeyF2) {
             if (SubdirInfo* chosen = PointDirectory(type)) gFileOps.lastDest = chosen->FullPath();

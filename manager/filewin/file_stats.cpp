@@ -112,7 +112,10 @@ std::string RightAligned(std::string text, int width) {
 
 void ComputeSlackSpace(DiskInfo* disk) {
     if (!disk || disk->slackSpace != 1) return;
-    disk->slackSpace = disk->usedBytes > disk->fileBytes ? disk->usedBytes - disk->fileBytes : 0;
+    // The files' own waste: what their clusters hold beyond their sizes (a drive may be one
+    // directory of a larger file system, whose used space says nothing about it).
+    const uint64_t allocated = disk->allocatedBytes;
+    disk->slackSpace = allocated > disk->fileBytes ? allocated - disk->fileBytes : 0;
 }
 
 // The current directory's bytes in the panel (the small file window refreshes them).

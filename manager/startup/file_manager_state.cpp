@@ -18,8 +18,10 @@
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/linux/mapped_file.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -55,6 +57,8 @@ void ResetFileManagerState() {
     ResetStatsPanel();
     ResetClockDrawing();
     ResetFileWindow();
+    ResetViewer();
+    ResetMappings();
     ResetFileOps();
     ResetFileLoop();
     ResetDirectoryLoop();

@@ -14,6 +14,7 @@
 #include "manager/logui/logging_ui.h"
 #include "manager/process/clock_thread.h"
 #include "manager/startup/startup.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -64,6 +65,8 @@ void WireFileManager() {
     SetClockHooks({DrawClock, DrawSpinner});
     // The tree window (dirwin) shows the small file window of the file window.
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
+    // The file window's Autoview pane shows the highlighted entry through the viewer.
+    gFileWindow.hooks.showInAutoview = ShowInAutoview;
     // The file loop asks the directory window's prompts and has it redraw the tree.
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
@@ -114,6 +117,7 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.logPrompt),
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
+        VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gFileOps.hooks.logPrompt),
         // The fault handling: the support line, the clock stopped, the process ended.
         VPK_HOOK_NOT_BUILT_YET(gFileLists.hooks.fatalStop),
@@ -121,8 +125,6 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK_NOT_BUILT_YET(gKeyboard.showAboutBox),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
-        // The viewer in the Autoview pane.
-        VPK_HOOK_NOT_BUILT_YET(gFileWindow.hooks.showInAutoview),
         // The compare program shown from the replace prompt.
         VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
         // The available memory of the eXecute heading.

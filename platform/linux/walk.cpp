@@ -161,6 +161,36 @@ ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, const WalkEntry&
     return kNoError;
 }
 
+ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view name,
+                                   uint64_t device) {
+    Close();
+    char buffer[256];
+    std::string heap;
+    const char* text = buffer;
+    if (name.size() < sizeof buffer) {
+        std::memcpy(buffer, name.data(), name.size());
+        buffer[name.size()] = '\0';
+    } else {
+        heap.assign(name);
+        text = heap.c_str();
+    }
+    int fd = OpenDirectoryAt(parent.fd_, text);
+    if (fd < 0 && errno == ENOENT && HoldsShownBackslash(name)) {
+        std::string hostName;
+        fd = OpenShownDirectoryAt(parent.fd_, name, hostName);
+        if (fd < 0) return OpenChildError(errno);
+        Adopt(fd, device, parent, hostName);
+        return kNoError;
+    }
+    if (fd < 0) return OpenChildError(errno);
+    Adopt(fd, device, parent, name);
+    return kNoError;
+}
+
+void WalkDirectory::DropNames() {
+    std::vector<char>().swap(names_);
+}
+
 ErrorCode WalkDirectory::OpenBelow(const WalkDirectory& top, std::string_view relativeHostPath) {
     Close();
     std::string path(relativeHostPath);

@@ -56,6 +56,25 @@ TEST_P(LoggingTest, EachMethodLogsItsTreeAndCounters) {
     }
 }
 
+// The drive's allocated bytes: what its files take on the disk (st_blocks), summed as the full
+// log reads them, by every walk; any other log method starts the total again.
+TEST_P(LoggingTest, FullLogSumsTheFilesAllocatedBytes) {
+    MakeStandardTree();
+    drives.MakeFile('C', "Alpha/big", std::string(100000, 'b'));
+    uint64_t expected = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(drives.Host('C'))) {
+        struct stat st;
+        ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+        if (!S_ISDIR(st.st_mode)) expected += static_cast<uint64_t>(st.st_blocks) * 512;
+    }
+    DiskInfo* disk = Log(kLogFullDisk);
+    EXPECT_EQ(disk->allocatedBytes.load(), expected);
+    EXPECT_GE(disk->allocatedBytes.load(), 100000u);
+    ResetModel();
+    disk = Log(kLogTreeOnly);
+    EXPECT_EQ(disk->allocatedBytes.load(), 0u);
+}
+
 TEST_P(LoggingTest, FullLogFillsRecordsInNameOrder) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogFullDisk);

@@ -106,6 +106,32 @@ TEST_F(StatsPanelTest, FullStatisticsValuesOver4GBWithDotSeparator) {
     EXPECT_EQ(vt->Text(2, 58, 22), "│FILE                │");
 }
 
+// A number with more digits than its field shows in K, M or G in the field's width, so the
+// labels beside it stay whole.
+TEST_F(StatsPanelTest, NumbersTooLongForTheirFieldsTakeAUnit) {
+    DiskInfo* d = MakeDisk();
+    d->fileCount = 1;
+    d->fileBytes = 1;
+    d->slackSpace = 123456789012ULL;   // 12 digits in a field of 11
+    d->totalSectors = 12345678901ULL;  // 11 digits: shown whole, as before
+    d->totalClusters = 9876543210123ULL;
+    d->bytesPerCluster = 1u << 30;  // 10 digits in a field of 7
+    DrawMainFrame(false, true);
+    std::string slack, sectors, clusters, cluster;
+    vt->SetOnEmpty([&](VirtualTerminal& v) {
+        slack = v.Text(11, 2, 36);
+        sectors = v.Text(16, 21, 17);
+        clusters = v.Text(17, 21, 17);
+        cluster = v.Text(13, 25, 13);
+        v.PushKeyCode(kKeyEnter);
+    });
+    ShowFullStatistics();
+    EXPECT_EQ(slack, "Slack Space           117,738M bytes");  // 117,737.9 MiB
+    EXPECT_EQ(sectors, "12345678901      ");
+    EXPECT_EQ(clusters, " 9,419,006M      ");
+    EXPECT_EQ(cluster, " 1,024M bytes");
+}
+
 TEST_F(StatsPanelTest, LogoAtStartUpWithTheTreeLogMethods) {
     for (int lines : {25, 50}) {
         StartScreen(lines);

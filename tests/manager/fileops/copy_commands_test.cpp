@@ -450,4 +450,37 @@ TEST_F(CopyCommandTest, DuplicateBranchCopiesTheTreeAndRefusesItself) {
     ExpectCountersAgree(disk);
 }
 
+// Names holding "\\" are listed with U+29F5 and copied under their own names, also out of a
+// directory whose name holds one.
+TEST_F(CopyCommandTest, NamesHoldingABackslashAreCopiedUnderTheirOwnNames) {
+    drives.MakeFile('C', "a\\b.txt", "back");
+    drives.MakeFile('C', "plain.txt", "p");
+    drives.MakeFile('C', "dir\\name/in\\side.txt", "inside");
+    drives.MakeDir('D', "OUT");
+    DiskInfo* disk = Log('C');
+    DiskInfo* other = Log('D');
+    OpenList(disk->root);
+    ASSERT_GE(IndexOf("a\u29F5b.txt"), 0);
+    Tag({"a\u29F5b.txt", "plain.txt"});
+    EXPECT_EQ(disk->tag[0].count, 2u);
+    AnswerPrompts("", "D:\\OUT", {'n'});  // replace mode: no
+    EXPECT_EQ(CopyAllTagged(), 0);
+    EXPECT_EQ(drives.ReadFile('D', "OUT/a\\b.txt"), "back");
+    EXPECT_EQ(drives.ReadFile('D', "OUT/plain.txt"), "p");
+
+    OpenList(Node("C:\\dir\u29F5name"));
+    AnswerPrompts("", "D:\\OUT");
+    EXPECT_EQ(CopyOne(IndexOf("in\u29F5side.txt")), 1);
+    EXPECT_EQ(drives.ReadFile('D', "OUT/in\\side.txt"), "inside");
+
+    RefreshDirtyDisks();
+    SubdirInfo* target = Node("D:\\OUT");
+    ASSERT_NE(target, nullptr);
+    EXPECT_NE(Record(target, "a\u29F5b.txt"), nullptr);
+    EXPECT_NE(Record(target, "in\u29F5side.txt"), nullptr);
+    EXPECT_EQ(target->fileCount, 3u);
+    ExpectCountersAgree(disk);
+    ExpectCountersAgree(other);
+}
+
 }  // namespace

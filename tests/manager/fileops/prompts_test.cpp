@@ -33,16 +33,23 @@ TEST(PathFit, ShortenPathKeepsHeadAndTailAtTheWidth) {
         {longPath, 30, longPath.substr(0, 18) + "..." + longPath.substr(longPath.size() - 9)},
         {"C:\\WORK   ", 10, "C:\\WORK   "},
         {"C:\\", 5, "C:\\  "},
-        // Characters, not bytes: each "ü" is one cell.
+        // Columns, not bytes: each "ü" is one cell, each CJK character two; one that would
+        // straddle the head's end is a blank.
         {"C:\\" + std::string(30, 'a') + "\xC3\xBC\xC3\xBC", 25,
          "C:\\" + std::string(15, 'a') + "..." + "aa\xC3\xBC\xC3\xBC"},
+        {"C:\\日本語の長いディレクトリ名\\ファイル", 25, "C:\\日本語の長いデ ...イル"},
+        {"C:\\日本", 8, "C:\\日本 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ShortenPath(c.path, c.width), c.expected) << c.path;
         EXPECT_EQ(TextWidth(ShortenPath(c.path, c.width)), c.width);
     }
+    // The editor field's form counts characters.
+    EXPECT_EQ(ShortenPathToChars("C:\\日本", 6), "C:\\日本 ");
     EXPECT_EQ(CutName("LONGNAME.TXT", 8), "LONGNAM\u25BA");
     EXPECT_EQ(CutName("A.TXT", 8), "A.TXT");
+    EXPECT_EQ(CutName("日本語.txt", 8), "日本語.\u25BA");
+    EXPECT_EQ(CutName("日本語のtxt", 8), "日本語 \u25BA");
 }
 
 class PromptTest : public FileOpsTest {};
