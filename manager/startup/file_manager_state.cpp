@@ -17,9 +17,12 @@
 #include "manager/fileops/fileops_state.h"
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/linux/mapped_file.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -32,6 +35,7 @@
 void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
+    RemoveFaultHandler();
     FaultInjector::Reset();
     ResetConfigDir();
     ResetSettings();
@@ -55,6 +59,8 @@ void ResetFileManagerState() {
     ResetStatsPanel();
     ResetClockDrawing();
     ResetFileWindow();
+    ResetViewer();
+    ResetMappings();
     ResetFileOps();
     ResetFileLoop();
     ResetDirectoryLoop();
