@@ -301,10 +301,12 @@ int DeleteTagged(int& r, int& c) {
 
         ProgressBar(ProgressKind::kAdvance, 1);
         ++deleted;
+        DiskInfo* disk = entry.owner ? entry.owner->disk : nullptr;
         TakeDeletedRecordOut(entry);
         --i;  // the entry after it has moved into its place
         KeepCursorInList(r, c);
-        if (gTree.pdiCurrent && !gTreeWindow.archiveWindowOpen) QueryVolume(gTree.pdiCurrent);
+        // The space of the file's own drive (a global list holds several).
+        if (disk && !gTreeWindow.archiveWindowOpen) QueryVolume(disk);
         ShowFileStats();
         if (deleted % kRedrawEvery == 0 || entries.size() < kRedrawBelow || mode == 'Y' || floppy)
             DrawFilePage(r, c);
