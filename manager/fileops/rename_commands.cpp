@@ -175,9 +175,10 @@ int RenameTagged(int& r, int& c) {
         if (key == kKeyTab) mode = (mode + 1) % kCaseModeCount;
         if (key == kKeyEnter || key == kKeyEsc) break;
     }
-    SetRememberedNumber(kRenameCaseSetting, mode);
     while (!field.empty() && field.back() == ' ') field.pop_back();
     if (key != kKeyEnter || (field.empty() && mode == kCaseMask)) return 1;
+    // Kept for the next command (and with the history file for the next run).
+    SetRememberedNumber(kRenameCaseSetting, mode);
 
     BigNav(kKeyHome, r, c);
     SetBusy(true);
