@@ -8,6 +8,7 @@
 #include "compare/marked_text.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "screen/box_chars.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -112,16 +113,16 @@ void DrawSampleRow(int row, int panel, int line, std::initializer_list<SamplePie
 void DrawSetupScreen(int rows) {
     uint8_t frame = gQdxColours.slot[kSlotFrame];
     int bottom = rows - 4;
-    FillCells(0, 0, 1, 0xDA, frame);
-    FillCells(0, 1, kScreenColumns - 2, 0xC4, frame);
-    FillCells(0, kScreenColumns / 2, 1, 0xC2, frame);
-    FillCells(0, kScreenColumns - 1, 1, 0xBF, frame);
+    FillCells(0, 0, 1, kBoxTopLeft, frame);
+    FillCells(0, 1, kScreenColumns - 2, kBoxHorizontal, frame);
+    FillCells(0, kScreenColumns / 2, 1, kBoxTeeDown, frame);
+    FillCells(0, kScreenColumns - 1, 1, kBoxTopRight, frame);
     WriteText(0, 1, "color1.txt", frame);
     WriteText(0, kScreenColumns / 2 + 1, "color2.txt", frame);
     for (int row = 1; row < bottom; ++row) {
-        FillCells(row, 0, 1, 0xB3, frame);
-        FillCells(row, kScreenColumns / 2, 1, 0xB3, frame);
-        FillCells(row, kScreenColumns - 1, 1, 0xB3, frame);
+        FillCells(row, 0, 1, kBoxVertical, frame);
+        FillCells(row, kScreenColumns / 2, 1, kBoxVertical, frame);
+        FillCells(row, kScreenColumns - 1, 1, kBoxVertical, frame);
     }
     // The sample: one identical line, a line with a few differences, two totally different
     // lines, an empty line and a heading.
@@ -151,10 +152,10 @@ void DrawSetupScreen(int rows) {
         DrawSampleRow(row, 0, 0, {}, kSlotIdentical);
         DrawSampleRow(row, 1, 0, {}, kSlotIdentical);
     }
-    FillCells(bottom, 0, 1, 0xC0, frame);
-    FillCells(bottom, 1, kScreenColumns - 2, 0xC4, frame);
-    FillCells(bottom, kScreenColumns / 2, 1, 0xC1, frame);
-    FillCells(bottom, kScreenColumns - 1, 1, 0xD9, frame);
+    FillCells(bottom, 0, 1, kBoxBottomLeft, frame);
+    FillCells(bottom, 1, kScreenColumns - 2, kBoxHorizontal, frame);
+    FillCells(bottom, kScreenColumns / 2, 1, kBoxTeeUp, frame);
+    FillCells(bottom, kScreenColumns - 1, 1, kBoxBottomRight, frame);
     WriteMarkedRow(rows - 3, kSetupMenu1);
     WriteMarkedRow(rows - 2, kSetupMenu2);
     WriteMarkedRow(rows - 1, kSetupMenu3);

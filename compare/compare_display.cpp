@@ -9,6 +9,7 @@
 #include "compare/compare_session.h"
 #include "compare/help_pages.h"
 #include "compare/marked_text.h"
+#include "screen/box_chars.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 
@@ -20,18 +21,7 @@ void ResetDisplayState() {
 
 namespace {
 
-// Code page 437 box pieces.
-constexpr uint8_t kBoxHorizontal = 0xC4;
-constexpr uint8_t kBoxVertical = 0xB3;
-constexpr uint8_t kBoxTopLeft = 0xDA;
-constexpr uint8_t kBoxTopRight = 0xBF;
-constexpr uint8_t kBoxBottomLeft = 0xC0;
-constexpr uint8_t kBoxBottomRight = 0xD9;
-constexpr uint8_t kBoxTeeDown = 0xC2;
-constexpr uint8_t kBoxTeeUp = 0xC1;
-constexpr uint8_t kBoxTeeRight = 0xC3;
-constexpr uint8_t kBoxTeeLeft = 0xB4;
-constexpr uint8_t kThumb = 0xCD;
+constexpr uint8_t kThumb = kBoxDoubleHorizontal;
 constexpr int kMiddleColumn = kScreenColumns / 2;
 
 const char kKeyBar[] =
@@ -51,7 +41,8 @@ uint8_t Slot(ColourSlot slot) {
 }
 
 int NumberWidth() {
-    return gCompare.options.lineNumbersHidden ? 0 : kLineNumberWidth;
+    if (gCompare.options.lineNumbersHidden) return 0;
+    return LineNumberColumnWidth(std::max(gCompare.spans[0].count, gCompare.spans[1].count));
 }
 
 size_t RowCount() {
@@ -66,16 +57,13 @@ size_t LastPosition() {
     return LastScrollPosition(RowCount());
 }
 
-// The number column: "%4i " or "   - " for a row without a line in this file; numbers of
-// five digits fill the column, longer ones show their last five digits.
-std::string LineNumberText(uint32_t line) {
-    char buf[16];
-    if (line == 0) return "   - ";
-    if (line <= 9999)
-        std::snprintf(buf, sizeof buf, "%4u ", line);
-    else
-        std::snprintf(buf, sizeof buf, "%05u", line % 100000);
-    return buf;
+// The number column of `width`: the number right-aligned and a blank ("%4i " for the
+// narrowest), or "   - " for a row without a line in this file.
+std::string LineNumberText(uint32_t line, int width) {
+    if (line == 0) return std::string(static_cast<size_t>(width - 2), ' ') + "- ";
+    std::string number = std::to_string(line);
+    return std::string(static_cast<size_t>(std::max(0, width - 1 - int(number.size()))), ' ') +
+           number + " ";
 }
 
 // A byte of file text as a cell character: UTF-8 sequences as their characters, other bytes
@@ -315,7 +303,7 @@ void DrawRows() {
                 if (present) {
                     const AlignedRow& row = gCompare.rows.rows[r];
                     WriteText(screenRow, g.firstCol,
-                              LineNumberText(panel == 0 ? row.line1 : row.line2),
+                              LineNumberText(panel == 0 ? row.line1 : row.line2, numbers),
                               Slot(kSlotLineNumbers));
                 } else {
                     FillCells(screenRow, g.firstCol, numbers, ' ', rowAttr);

@@ -12,7 +12,6 @@
 
 constexpr int kMaxHorizontalOffset = 8192;
 constexpr int kHorizontalStep = 2;
-constexpr int kLineNumberWidth = 5;
 constexpr int kTallScreenLines = 50;
 constexpr int kNormalScreenLines = 25;
 constexpr size_t kMaxTitleLength = 132;

@@ -185,15 +185,31 @@ size_t CompressWhiteSpace(char* data, size_t size) {
     return out;
 }
 
-size_t HexRecordLength(const CompareOptions& options) {
-    int width = options.horizontalSplit ? 80 : 40;
-    int numbers = options.lineNumbersHidden ? 0 : 5;
-    return static_cast<size_t>((width - 3 - numbers) / 4);
+int LineNumberColumnWidth(size_t lineCount) {
+    int digits = 1;
+    for (size_t n = lineCount; n >= 10; n /= 10) ++digits;
+    return std::max(kMinLineNumberWidth, digits + 1);
 }
 
-bool CutIntoLines(char* data, size_t& size, const CompareOptions& options, LineSpans& out) {
+size_t HexRecordLength(const CompareOptions& options, uint64_t largestFileSize) {
+    const int width = options.horizontalSplit ? 80 : 40;
+    if (options.lineNumbersHidden) return static_cast<size_t>((width - 3) / 4);
+    // A wider number column shortens the records, which may make more of them.
+    int numbers = kMinLineNumberWidth;
+    for (;;) {
+        const size_t length = static_cast<size_t>((width - 3 - numbers) / 4);
+        const uint64_t records = (largestFileSize + length - 1) / length;
+        const int needed = LineNumberColumnWidth(static_cast<size_t>(records));
+        if (needed <= numbers) return length;
+        numbers = needed;
+    }
+}
+
+bool CutIntoLines(char* data, size_t& size, const CompareOptions& options, LineSpans& out,
+                  uint64_t largestFileSize) {
     out = LineSpans();
-    if (options.hexMode) return CutRecords(data, size, HexRecordLength(options), out);
+    if (options.hexMode)
+        return CutRecords(data, size, HexRecordLength(options, largestFileSize), out);
     if (options.compressWhite) size = CompressWhiteSpace(data, size);
     return CutText(data, size, options.suppressEmpty, out);
 }

@@ -35,13 +35,23 @@ struct LineSpans {
 // Every tab becomes a blank and every run of blanks one blank; returns the new size.
 size_t CompressWhiteSpace(char* data, size_t size);
 
+constexpr int kMinLineNumberWidth = 5;
+
+// The line-number column for files of up to `lineCount` lines: one wider than the digits of
+// the count, so a blank always separates number and text, and never narrower than 5 (files
+// under 10,000 lines keep the column of four digits and a blank).
+int LineNumberColumnWidth(size_t lineCount);
+
 // The record length of hex mode: (W - 3 - N) / 4 with W the panel width (40 side by side, 80
-// one above the other) and N the line-number column (5, or 0 when hidden).
-size_t HexRecordLength(const CompareOptions& options);
+// one above the other) and N the line-number column (0 when hidden), wide enough for the
+// records of a file of `largestFileSize` bytes (5 for files of fewer than 10,000 records).
+size_t HexRecordLength(const CompareOptions& options, uint64_t largestFileSize = 0);
 
 // Cuts a buffer into lines under the options (white-space compression changes the buffer in
-// place first and shrinks `size`). False when the spans cannot be allocated.
-bool CutIntoLines(char* data, size_t& size, const CompareOptions& options, LineSpans& out);
+// place first and shrinks `size`); hex records are as long as HexRecordLength gives for the
+// larger file of the comparison. False when the spans cannot be allocated.
+bool CutIntoLines(char* data, size_t& size, const CompareOptions& options, LineSpans& out,
+                  uint64_t largestFileSize = 0);
 
 // The 256-entry case-folding table: A-Z to a-z and the capital umlauts 8E, 99, 9A to 84,
 // 94, 81.

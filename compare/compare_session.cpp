@@ -2,6 +2,8 @@
 
 #include "compare/compare_session.h"
 
+#include <algorithm>
+
 CompareState gCompare;
 
 void ResetCompareState() {
@@ -32,9 +34,11 @@ int RunComparison(std::string& message) {
             return kExitBadInput;
         }
     }
+    const uint64_t largest = std::max(gCompare.buffers[0].size, gCompare.buffers[1].size);
     for (int f = 0; f < 2; ++f) {
         FileBuffer& buffer = gCompare.buffers[f];
-        if (!CutIntoLines(buffer.data.get(), buffer.size, gCompare.options, gCompare.spans[f])) {
+        if (!CutIntoLines(buffer.data.get(), buffer.size, gCompare.options, gCompare.spans[f],
+                          largest)) {
             ReleaseComparison();
             message = "\nOut of memory\n";
             return kExitOutOfMemory;

@@ -14,18 +14,6 @@ bool IsMarker(std::string_view text, size_t k) {
 
 }  // namespace
 
-std::string StripColourMarkers(std::string_view text) {
-    std::string out;
-    for (size_t k = 0; k < text.size(); ++k) {
-        if (IsMarker(text, k)) {
-            ++k;
-            continue;
-        }
-        out += text[k];
-    }
-    return out;
-}
-
 namespace {
 
 int WriteMarked(int row, int col, std::string_view text, uint8_t& attr) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-// The characters of the string without its markers.
-std::string StripColourMarkers(std::string_view text);
 // Writes the string (code page 437) from (row, col); a run past column 79 goes on in the next
 // row. Returns the number of cells written.
 int WriteMarkedText(int row, int col, std::string_view text);

@@ -7,6 +7,7 @@
 
 #include "config/config_keys.h"
 #include "config/config_pages.h"
+#include "screen/box_chars.h"
 #include "screen/screen.h"
 
 namespace {
@@ -23,18 +24,6 @@ constexpr int kBarFirstRow = 21;
 constexpr int kEntryWidth = 13;  // tag mark and a twelve-character name
 constexpr int kEntryColumns[] = {1, 20, 39};
 
-// Box characters, code page 437.
-constexpr uint8_t kHorizontal = 0xC4;
-constexpr uint8_t kVertical = 0xB3;
-constexpr uint8_t kTopLeft = 0xDA;
-constexpr uint8_t kTopRight = 0xBF;
-constexpr uint8_t kBottomLeft = 0xC0;
-constexpr uint8_t kBottomRight = 0xD9;
-constexpr uint8_t kTeeDown = 0xC2;
-constexpr uint8_t kTeeUp = 0xC1;
-constexpr uint8_t kTeeRight = 0xC3;
-constexpr uint8_t kTeeLeft = 0xB4;
-constexpr uint8_t kCross = 0xC5;
 constexpr char kTagMark = '\x04';
 
 constexpr std::string_view kPathRow =
@@ -127,23 +116,23 @@ uint8_t NextBackground(uint8_t attr) {
 }
 
 void DrawMainFrame(uint8_t frames) {
-    FillCells(kFrameTopRow, 0, 1, kTopLeft, frames);
-    FillCells(kFrameTopRow, 1, kScreenColumns - 2, kHorizontal, frames);
-    FillCells(kFrameTopRow, kPanelColumn, 1, kTeeDown, frames);
-    FillCells(kFrameTopRow, kScreenColumns - 1, 1, kTopRight, frames);
+    FillCells(kFrameTopRow, 0, 1, kBoxTopLeft, frames);
+    FillCells(kFrameTopRow, 1, kScreenColumns - 2, kBoxHorizontal, frames);
+    FillCells(kFrameTopRow, kPanelColumn, 1, kBoxTeeDown, frames);
+    FillCells(kFrameTopRow, kScreenColumns - 1, 1, kBoxTopRight, frames);
     for (int row = kWindowFirstRow; row <= kWindowLastRow; ++row) {
-        FillCells(row, 0, 1, kVertical, frames);
-        FillCells(row, kPanelColumn, 1, kVertical, frames);
-        FillCells(row, kScreenColumns - 1, 1, kVertical, frames);
+        FillCells(row, 0, 1, kBoxVertical, frames);
+        FillCells(row, kPanelColumn, 1, kBoxVertical, frames);
+        FillCells(row, kScreenColumns - 1, 1, kBoxVertical, frames);
     }
-    FillCells(kFrameBottomRow, 0, 1, kBottomLeft, frames);
-    FillCells(kFrameBottomRow, 1, kScreenColumns - 2, kHorizontal, frames);
-    FillCells(kFrameBottomRow, kPanelColumn, 1, kTeeUp, frames);
-    FillCells(kFrameBottomRow, kScreenColumns - 1, 1, kBottomRight, frames);
+    FillCells(kFrameBottomRow, 0, 1, kBoxBottomLeft, frames);
+    FillCells(kFrameBottomRow, 1, kScreenColumns - 2, kBoxHorizontal, frames);
+    FillCells(kFrameBottomRow, kPanelColumn, 1, kBoxTeeUp, frames);
+    FillCells(kFrameBottomRow, kScreenColumns - 1, 1, kBoxBottomRight, frames);
     for (int row : kPanelSeparatorRows) {
-        FillCells(row, kPanelColumn, 1, kTeeRight, frames);
-        FillCells(row, kPanelColumn + 1, kScreenColumns - kPanelColumn - 2, kHorizontal, frames);
-        FillCells(row, kScreenColumns - 1, 1, kTeeLeft, frames);
+        FillCells(row, kPanelColumn, 1, kBoxTeeRight, frames);
+        FillCells(row, kPanelColumn + 1, kScreenColumns - kPanelColumn - 2, kBoxHorizontal, frames);
+        FillCells(row, kScreenColumns - 1, 1, kBoxTeeLeft, frames);
     }
 }
 
@@ -163,19 +152,19 @@ void DrawNormalWindow(const SettingsRecord& r, uint8_t window) {
     for (std::string_view line : kSampleTree) {
         std::string cells(line);
         for (char& c : cells) {
-            if (c == '|') c = static_cast<char>(kVertical);
-            if (c == '+') c = static_cast<char>(kTeeRight);
-            if (c == '`') c = static_cast<char>(kBottomLeft);
-            if (c == '-') c = static_cast<char>(kHorizontal);
+            if (c == '|') c = static_cast<char>(kBoxVertical);
+            if (c == '+') c = static_cast<char>(kBoxTeeRight);
+            if (c == '`') c = static_cast<char>(kBoxBottomLeft);
+            if (c == '-') c = static_cast<char>(kBoxHorizontal);
         }
         WriteText(row++, kTreeColumn, cells, window);
     }
     std::string bar = "DESCRIBE";
     bar.resize(kTreeBarWidth, ' ');
     WriteText(kTreeBarRow, kTreeBarColumn, bar, r.barColour);
-    FillCells(kTreeSeparatorRow, 0, 1, kTeeRight, r.framesColour);
-    FillCells(kTreeSeparatorRow, 1, kPanelColumn - 1, kHorizontal, r.framesColour);
-    FillCells(kTreeSeparatorRow, kPanelColumn, 1, kCross, r.framesColour);
+    FillCells(kTreeSeparatorRow, 0, 1, kBoxTeeRight, r.framesColour);
+    FillCells(kTreeSeparatorRow, 1, kPanelColumn - 1, kBoxHorizontal, r.framesColour);
+    FillCells(kTreeSeparatorRow, kPanelColumn, 1, kBoxCross, r.framesColour);
     for (int line = 0; line < 2; ++line) {
         for (int column = 0; column < 3; ++column) {
             const SampleEntry& entry = kSampleFiles[line][column];

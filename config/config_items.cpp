@@ -161,7 +161,7 @@ std::string ItemValueText(const SettingsRecord& r, char itemKey) {
 void ChangeItem(SettingsRecord& r, char itemKey) {
     switch (itemKey) {
         case '3':
-            r.logMethod = static_cast<uint16_t>((r.logMethod + 1) % (kSettingsLogFullDisk + 1));
+            r.logMethod = static_cast<uint16_t>((r.logMethod + 1) % kSettingsLogMethodCount);
             break;
         case '4':
             r.noLogFilesInRoot = Toggled(r.noLogFilesInRoot);

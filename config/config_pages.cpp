@@ -5,6 +5,7 @@
 #include "config/config_keys.h"
 #include "config/program_edit_box.h"
 #include "platform/fs.h"
+#include "screen/box_chars.h"
 #include "screen/error_report.h"
 #include "screen/screen.h"
 
@@ -25,14 +26,6 @@ constexpr int kSectionColumn = 3;
 constexpr int kValueEndColumn = 78;  // the last column inside the frame
 
 // Single-line box characters, code page 437.
-constexpr uint8_t kBoxHorizontal = 0xC4;
-constexpr uint8_t kBoxVertical = 0xB3;
-constexpr uint8_t kBoxTopLeft = 0xDA;
-constexpr uint8_t kBoxTopRight = 0xBF;
-constexpr uint8_t kBoxBottomLeft = 0xC0;
-constexpr uint8_t kBoxBottomRight = 0xD9;
-constexpr uint8_t kBoxTeeLeft = 0xC3;
-constexpr uint8_t kBoxTeeRight = 0xB4;
 
 void DrawFrame() {
     const uint8_t a = kConfigTextColour;
@@ -43,9 +36,9 @@ void DrawFrame() {
         FillCells(row, 0, 1, kBoxVertical, a);
         FillCells(row, kScreenColumns - 1, 1, kBoxVertical, a);
     }
-    FillCells(kRuleRow, 0, 1, kBoxTeeLeft, a);
+    FillCells(kRuleRow, 0, 1, kBoxTeeRight, a);
     FillCells(kRuleRow, 1, kScreenColumns - 2, kBoxHorizontal, a);
-    FillCells(kRuleRow, kScreenColumns - 1, 1, kBoxTeeRight, a);
+    FillCells(kRuleRow, kScreenColumns - 1, 1, kBoxTeeLeft, a);
     FillCells(kFrameBottomRow, 0, 1, kBoxBottomLeft, a);
     FillCells(kFrameBottomRow, 1, kScreenColumns - 2, kBoxHorizontal, a);
     FillCells(kFrameBottomRow, kScreenColumns - 1, 1, kBoxBottomRight, a);

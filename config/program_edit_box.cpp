@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/config_keys.h"
+#include "screen/box_chars.h"
 #include "screen/screen.h"
 
 namespace {
@@ -18,27 +19,21 @@ constexpr KeyCode kFirstTyped = 32;
 constexpr KeyCode kLastTyped = 127;
 
 // Double-line box characters, code page 437.
-constexpr uint8_t kDoubleHorizontal = 0xCD;
-constexpr uint8_t kDoubleVertical = 0xBA;
-constexpr uint8_t kDoubleTopLeft = 0xC9;
-constexpr uint8_t kDoubleTopRight = 0xBB;
-constexpr uint8_t kDoubleBottomLeft = 0xC8;
-constexpr uint8_t kDoubleBottomRight = 0xBC;
 
 void DrawBox(char itemKey) {
     const int bottom = kBoxTop + kBoxRows - 1;
     const uint8_t a = kEditBoxColour;
     ClearBox(kBoxTop, kBoxLeft, bottom, kBoxRight, a);
-    FillCells(kBoxTop, kBoxLeft, 1, kDoubleTopLeft, a);
-    FillCells(kBoxTop, kBoxLeft + 1, kBoxRight - kBoxLeft - 1, kDoubleHorizontal, a);
-    FillCells(kBoxTop, kBoxRight, 1, kDoubleTopRight, a);
+    FillCells(kBoxTop, kBoxLeft, 1, kBoxDoubleTopLeft, a);
+    FillCells(kBoxTop, kBoxLeft + 1, kBoxRight - kBoxLeft - 1, kBoxDoubleHorizontal, a);
+    FillCells(kBoxTop, kBoxRight, 1, kBoxDoubleTopRight, a);
     for (int row = kBoxTop + 1; row < bottom; ++row) {
-        FillCells(row, kBoxLeft, 1, kDoubleVertical, a);
-        FillCells(row, kBoxRight, 1, kDoubleVertical, a);
+        FillCells(row, kBoxLeft, 1, kBoxDoubleVertical, a);
+        FillCells(row, kBoxRight, 1, kBoxDoubleVertical, a);
     }
-    FillCells(bottom, kBoxLeft, 1, kDoubleBottomLeft, a);
-    FillCells(bottom, kBoxLeft + 1, kBoxRight - kBoxLeft - 1, kDoubleHorizontal, a);
-    FillCells(bottom, kBoxRight, 1, kDoubleBottomRight, a);
+    FillCells(bottom, kBoxLeft, 1, kBoxDoubleBottomLeft, a);
+    FillCells(bottom, kBoxLeft + 1, kBoxRight - kBoxLeft - 1, kBoxDoubleHorizontal, a);
+    FillCells(bottom, kBoxRight, 1, kBoxDoubleBottomRight, a);
     WriteText(kBoxTop + 1, 3,
               itemKey == '1'
                   ? "Enter full path and file name of your editor program"

@@ -51,6 +51,10 @@ void SetDeviceErrorHook(DeviceErrorHook hook) {
     gDeviceErrorHook = hook;
 }
 
+DeviceErrorHook InstalledDeviceErrorHook() {
+    return gDeviceErrorHook;
+}
+
 int AskDeviceError(std::string_view path, ErrorCode code) {
     return gDeviceErrorHook ? gDeviceErrorHook(path, code) : kAnswerCancel;
 }

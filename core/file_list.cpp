@@ -16,6 +16,7 @@
 #include "core/filespec.h"
 #include "core/read_dir_files.h"
 #include "core/tree.h"
+#include "platform/process.h"
 
 FileListState gFileLists;
 
@@ -81,12 +82,14 @@ void InstallFileListModel() {
 }
 
 void StopOnFileListMemory(int line, long files) {
-    std::printf(
+    char text[160];
+    std::snprintf(
+        text, sizeof text,
         "\nFatal Memory error in module: %s\nline: %d BuildGlobalFileList() : files = %ld\n",
         kModuleName, line, files);
-    std::fflush(stdout);
+    WriteConsoleText(text);
     if (gFileLists.hooks.fatalStop) gFileLists.hooks.fatalStop(-1);
-    std::exit(-1);
+    FatalStop("", -1);
 }
 
 size_t BuildDirFileList(bool taggedOnly) {

@@ -18,16 +18,7 @@
 #include <vector>
 
 #include "core/model.h"
-
-enum SortCriterion : int {
-    kSortCriterionName = 0,
-    kSortCriterionExtension = 1,
-    kSortCriterionDateTime = 2,
-    kSortCriterionSize = 3,
-    kSortCriterionUnsorted = 4,
-    kSortCriterionCompare = 5,         // the list compare
-    kSortCriterionCompareNoDrive = 6,  // the list compare across drives
-};
+#include "core/sort_criterion.h"
 
 // Lists longer than this are first ordered by size (see SortFileList).
 constexpr size_t kPresortThreshold = 1000;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/tree.h"
+#include "platform/text_cells.h"
 
 FilespecState gFilespec;
 
@@ -336,15 +337,9 @@ bool ParseFilespec(std::string_view typed, const FilespecOptions& options, Files
 }
 
 std::string ShortFilespecText(std::string_view typed) {
-    // Characters, not bytes: the text is UTF-8.
-    size_t cells = 0, cut13 = typed.size();
-    for (size_t i = 0; i < typed.size(); ++i) {
-        if ((static_cast<unsigned char>(typed[i]) & 0xC0) == 0x80) continue;
-        if (cells == 13) cut13 = i;
-        ++cells;
-    }
-    if (cells <= static_cast<size_t>(kShortFilespecWidth)) return std::string(typed);
-    return std::string(typed.substr(0, cut13)) + std::string(kContinuationMark);
+    // Columns, not bytes: the text is UTF-8 and may hold wide characters.
+    if (TextWidth(typed) <= kShortFilespecWidth) return std::string(typed);
+    return FitText(typed, kShortFilespecWidth - 1) + std::string(kContinuationMark);
 }
 
 bool SetPaneFilespec(int pane, std::string_view typed) {

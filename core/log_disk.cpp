@@ -65,6 +65,7 @@ int LogDisk(bool show) {
     disk->treeLineCount = 0;
     disk->dirty = false;
     disk->slackSpace = method == kLogFullDisk ? 1 : 0;
+    disk->allocatedBytes = 0;
     if (display && gLogUi.zeroStatistics) gLogUi.zeroStatistics();
     const bool rootFiles =
         method == kLogFullDisk || (method == kLogRootOnly && gLogSettings.logFilesInRoot);

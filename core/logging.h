@@ -12,15 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_method.h"
 #include "core/model.h"
 #include "platform/errors.h"
 #include "platform/fs.h"
-
-// Log methods (gLogMethod).
-constexpr int kLogRootOnly = 0;  // one level below the start, and the root's files
-constexpr int kLogTreeOnly = 1;  // the whole tree, no files
-constexpr int kLogFullDisk = 2;  // the whole tree and every directory's files
-constexpr int kLogOneLevel = 3;  // internal: one level below a directory
 
 // Results of the walk.
 constexpr int kWalkAbandoned = -1;
@@ -41,7 +36,9 @@ constexpr int kLogKeyEsc = 27;  // the Esc key's character
 
 // What start-up takes from the settings record and the command line.
 struct LogSettings {
-    int logMethod = kLogTreeOnly;    // gLogMethod
+    // gLogMethod: the method of this run (the settings' "Log Method" or the command line's
+    // switch), which the engine changes only for the length of one operation.
+    int logMethod = kLogTreeOnly;
     bool hideSystemHidden = false;   // "Hide System/Hidden Directories"
     bool logFilesInRoot = true;      // "Log files in Disk root"
     bool kavroKeys = false;          // Kavro keyboard mode: the drive hint reads "+/-"

@@ -7,6 +7,7 @@
 // than 4 GiB (or more than 65,535 files) are ordinary on this platform.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -144,6 +145,9 @@ struct DiskInfo {
     uint64_t totalSectors = 0;
     uint32_t sectorsPerCluster = 0;
     uint64_t slackSpace = 0;  // 0 none known, 1 to be computed after a full log, else bytes
+    // The bytes the files read by the last full log take on the disk, summed as they are read
+    // (by the stat threads too); the slack is this less fileBytes.
+    std::atomic<uint64_t> allocatedBytes{0};
     uint32_t treeLineCount = 0;
     uint32_t fileCount = 0;
     uint64_t fileBytes = 0;

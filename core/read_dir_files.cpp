@@ -102,7 +102,7 @@ void BuildDirFiles(SubdirInfo* dir, const WalkDirectory& source,
     dir->files.reserve(files);
     dir->names.Reserve(nameBytes);
     uint32_t index = 0;
-    uint64_t bytes = 0;
+    uint64_t bytes = 0, allocated = 0;
     for (const WalkEntry& w : entries) {
         if (w.IsDirectory()) continue;
         FileEntry& e = dir->files.emplace_back();
@@ -113,7 +113,9 @@ void BuildDirFiles(SubdirInfo* dir, const WalkDirectory& source,
         e.date = RecordDateFromFileDate(w.status.lastWrite.date);
         e.time = w.status.lastWrite.time;
         bytes += e.size;
+        allocated += w.status.allocated;
     }
+    if (dir->disk) dir->disk->allocatedBytes.fetch_add(allocated, std::memory_order_relaxed);
     dir->fileCount = index;
     dir->fileBytes = bytes;
     SortDirFilesNow(dir);

@@ -40,6 +40,7 @@ int QueryDiskVolume(DiskInfo* disk);
 // Answers the system's device-error box would give; the screen layer installs the box.
 using DeviceErrorHook = int (*)(std::string_view path, ErrorCode code);
 void SetDeviceErrorHook(DeviceErrorHook hook);
+DeviceErrorHook InstalledDeviceErrorHook();
 int AskDeviceError(std::string_view path, ErrorCode code);
 
 // ---- Directory nodes --------------------------------------------------------------------

@@ -37,6 +37,7 @@ int64_t UnpackLocalTime(PackedDateTime stamp);  // the Unix time of a packed loc
 
 struct FileStatus {
     uint64_t size = 0;
+    uint64_t allocated = 0;  // the bytes the file takes on the disk (0 for a directory)
     uint16_t attributes = 0;
     PackedDateTime lastWrite;
     int64_t mtimeSeconds = 0;  // the unpacked modification time, for exact comparisons
@@ -110,8 +111,10 @@ class FindHandle {
 };
 
 // pattern: a directory path and a last component with wildcards ("C:\WORK\*"). The entries
-// "." and ".." are never returned. Returns 0 with the first entry, 18 when nothing matches,
-// or the error of opening the directory.
+// "." and ".." are never returned. A host name holding "\" (which drive form cannot hold) is
+// returned with U+29F5 in its place; every path holding U+29F5 reaches the host with "\"
+// again, unless an entry of that exact name exists. Returns 0 with the first entry, 18 when nothing
+// matches, or the error of opening the directory.
 ErrorCode FindFirst(std::string_view pattern, uint16_t attributeMask, FindHandle& handle,
                     FindEntry& entry);
 ErrorCode FindNext(FindHandle& handle, FindEntry& entry);  // 18 at the end
@@ -131,6 +134,10 @@ ErrorCode CopyFile(std::string_view source, std::string_view target, bool replac
 // Renames or moves a file or directory; never replaces (80 when the target exists). Files
 // on another host file system are copied and the source deleted; directories there give 17.
 ErrorCode MovePath(std::string_view source, std::string_view target);
+// Moves a file over an existing file in one step (the old target stays until the new one
+// has its name). Across host file systems the file is copied beside the target, renamed over
+// it, and the source deleted after that. A directory on either side gives 5.
+ErrorCode MoveFileReplacing(std::string_view source, std::string_view target);
 // Applies a wildcard template to a name ("*.BAK" on "A.TXT" gives "A.BAK").
 ErrorCode EditName(std::string_view name, std::string_view templ, std::string& out);
 ErrorCode CreateDir(std::string_view path);

@@ -226,3 +226,6 @@ void RestoreTerminalForFault();
 int ChooseLineCount(int requested, int rows, int cols);
 // The message shown while the terminal is smaller than the grid needs.
 std::string TooSmallMessage(int neededLines, int rows, int cols);
+// While that message is shown, nothing on the screen can be seen: only the quit keys (q, Q
+// and Alt+Q) are taken, every other key typed meanwhile is dropped. Both backends follow it.
+bool KeyCountsWhileTooSmall(const KeyRecord& key);

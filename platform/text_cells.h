@@ -26,6 +26,10 @@ TextChar NextTextChar(std::string_view utf8, size_t pos);
 int TextCharCount(std::string_view utf8);
 int TextWidth(std::string_view utf8);
 
+// The text cut or padded with blanks to exactly `count` characters, as the line editor counts
+// its field's width.
+std::string FitChars(std::string_view utf8, int count);
+
 // The longest start / end of the text that takes at most `width` columns.
 std::string_view CutText(std::string_view utf8, int width);
 std::string_view TextTail(std::string_view utf8, int width);

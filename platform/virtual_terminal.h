@@ -96,6 +96,11 @@ class VirtualTerminal : public TerminalBackend {
     // protocol when `kitty` is set). The bytes are taken as complete: a lone ESC at the end
     // is the Esc key.
     void PushBytes(std::string_view bytes, bool kitty = false);
+    // The terminal window changes to rows x cols when the script reaches this point. While it
+    // is smaller than the grid, the keys scripted after it are dropped as the real terminal
+    // drops them (only the quit keys count), until a resize makes it large enough again.
+    void PushResize(int rows, int cols);
+    bool TooSmall() const { return tooSmall_; }
     // Keys already waiting in the buffer before the program asks (the user typed ahead while
     // the program was busy): the readers drop every waiting key when the first of them is a
     // scrolling key. Keys pushed otherwise arrive one by one as they are asked for.
@@ -112,6 +117,8 @@ class VirtualTerminal : public TerminalBackend {
     struct ScriptedKey {
         KeyRecord key;
         bool typedAhead;
+        int resizeRows = 0;  // a resize instead of a key
+        int resizeCols = 0;
     };
     bool NextVisible(bool take, KeyRecord& out);
 
@@ -128,6 +135,7 @@ class VirtualTerminal : public TerminalBackend {
     int termRows_ = kMaxScreenLines;
     int termCols_ = kScreenColumns;
     int emptyReads_ = 0;
+    bool tooSmall_ = false;
     KeyboardMode mode_ = KeyboardMode::kCommand;
     LocalDateTime now_{2024, 3, 7, 14, 5, 9};
     std::deque<ScriptedKey> keys_;

@@ -5,7 +5,8 @@
 // system by comparing `Device()` of a child with the device it started on.
 //
 // Entries carry the same attributes, sizes and packed dates as FindFirst/FindNext report;
-// "." and ".." and names holding a backslash are left out, as there.
+// "." and ".." are left out, and a name holding a backslash is shown with U+29F5 in its
+// place, as there; the Open calls take such names back to the host's.
 
 #include <cstdint>
 #include <string>

@@ -74,10 +74,6 @@ bool IsHistoryClass(int historyClass) {
     return historyClass >= 1 && historyClass <= kHistoryClassCount;
 }
 
-std::string_view HistoryKey(int historyClass) {
-    return IsHistoryClass(historyClass) ? kClasses[historyClass].key : std::string_view();
-}
-
 int HistoryPickWidth(int historyClass) {
     return IsHistoryClass(historyClass) ? kClasses[historyClass].pickWidth : 0;
 }

@@ -70,8 +70,6 @@ extern HistoryState gHistory;
 void ResetHistory();
 
 bool IsHistoryClass(int historyClass);
-// The two-letter key of a class in the file ("ac" ... "xq"), "" for no class.
-std::string_view HistoryKey(int historyClass);
 // Width of the class's pick window (without its border).
 int HistoryPickWidth(int historyClass);
 

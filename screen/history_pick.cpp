@@ -1,4 +1,5 @@
 #include "screen/history_pick.h"
+#include "screen/box_chars.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,12 +18,6 @@ constexpr int kMaxPickRows = 32;
 constexpr int kPickRowReserve = 9;
 
 // Box characters, code page 437.
-constexpr char kBoxTopLeft = '\xDA';
-constexpr char kBoxHorizontal = '\xC4';
-constexpr char kBoxTopRight = '\xBF';
-constexpr char kBoxVertical = '\xB3';
-constexpr char kBoxBottomLeft = '\xC0';
-constexpr char kBoxBottomRight = '\xD9';
 
 class PickWindow {
   public:
@@ -52,15 +47,13 @@ class PickWindow {
 
 void PickWindow::DrawFrame() {
     const int right = g_.left + g_.entryWidth + 1;
-    const std::string horizontal(g_.entryWidth, kBoxHorizontal);
-    WriteText(g_.top, g_.left, std::string(1, kBoxTopLeft) + horizontal + kBoxTopRight,
-              kPickFrameAttr);
+    WriteText(g_.top, g_.left, BoxLine(kBoxTopLeft, g_.entryWidth, kBoxTopRight), kPickFrameAttr);
     for (int r = 1; r <= g_.entryRows; ++r) {
-        WriteText(g_.top + r, g_.left, std::string_view(&kBoxVertical, 1), kPickFrameAttr);
-        WriteText(g_.top + r, right, std::string_view(&kBoxVertical, 1), kPickFrameAttr);
+        WriteText(g_.top + r, g_.left, Cp437Run(kBoxVertical), kPickFrameAttr);
+        WriteText(g_.top + r, right, Cp437Run(kBoxVertical), kPickFrameAttr);
     }
     WriteText(g_.top + g_.entryRows + 1, g_.left,
-              std::string(1, kBoxBottomLeft) + horizontal + kBoxBottomRight, kPickFrameAttr);
+              BoxLine(kBoxBottomLeft, g_.entryWidth, kBoxBottomRight), kPickFrameAttr);
 }
 
 void PickWindow::DrawEntry(int index) {

@@ -145,16 +145,6 @@ constexpr KeyCode kKeyAltB = 0x130;
 constexpr KeyCode kKeyAltN = 0x131;
 constexpr KeyCode kKeyAltM = 0x132;
 
-// Ctrl+letter (either case) and Alt+letter; 0 for a character that is not a letter.
-constexpr KeyCode CtrlLetterKey(char letter) {
-    if (letter >= 'a' && letter <= 'z') return kKeyCtrlBase + (letter - 'a' + 1);
-    if (letter >= 'A' && letter <= 'Z') return kKeyCtrlBase + (letter - 'A' + 1);
-    return 0;
-}
-inline KeyCode AltLetterKey(char letter) {
-    bool isLetter = (letter >= 'a' && letter <= 'z') || (letter >= 'A' && letter <= 'Z');
-    return isLetter ? kKeyExtendedBase + ScanCodeOfChar(letter) : 0;
-}
 // F1-F10 of each family: FunctionKey(kKeyF1, 3) is F3.
 constexpr KeyCode FunctionKey(KeyCode f1OfFamily, int number) {
     return f1OfFamily + number - 1;

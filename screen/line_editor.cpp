@@ -140,6 +140,8 @@ class LineEditor {
     void Backspace();
     void Delete();
     void TakeHistory(const std::string& entry);
+    void SetText(const std::string& text);
+    void Complete();
     void ApplyTemplate();
     void Type(char32_t c);
     void JoinMark(char32_t mark);
@@ -160,6 +162,9 @@ class LineEditor {
     int templateStep_ = 0;
     std::u32string mask_;
     bool savedInsert_ = true;
+    std::string completeStem_;  // the text at the first Tab of a series
+    int completeRound_ = 0;
+    bool completing_ = false;  // the last key was a Tab that completed
 };
 
 int LineEditor::CharCells(int index) const {
@@ -406,6 +411,35 @@ void LineEditor::TakeHistory(const std::string& entry) {
     ShowCursorShape();
 }
 
+void LineEditor::SetText(const std::string& text) {
+    FieldText value = DecodeText(text);
+    if (static_cast<int>(value.size()) > width_) value.resize(width_);
+    const int length = static_cast<int>(value.size());
+    value.resize(width_);
+    text_ = value;
+    end_ = length;
+    offset_ = FitOffset(length, window_);
+    cursor_ = length - offset_;
+    Draw();
+}
+
+void LineEditor::Complete() {
+    if (!completing_) {
+        FieldText typed(text_.begin(), text_.begin() + TrimmedLength(text_));
+        completeStem_ = EncodeText(typed);
+        completeRound_ = 0;
+    } else {
+        ++completeRound_;
+    }
+    const std::optional<std::string> completed = opt_.complete(completeStem_, completeRound_);
+    completing_ = completed.has_value();
+    if (!completed) {
+        Beep();
+        return;
+    }
+    SetText(*completed);
+}
+
 void LineEditor::ApplyTemplate() {
     FieldText value = template_;
     value.resize(width_);
@@ -518,6 +552,11 @@ void LineEditor::Type(char32_t c) {
 }
 
 bool LineEditor::HandleKey(KeyCode key) {
+    if (key == kKeyTab && opt_.complete && !opt_.masked) {
+        Complete();
+        return false;
+    }
+    completing_ = false;
     switch (key) {
         case kKeyEsc:
         case kKeyEnter:

@@ -4,7 +4,9 @@
 // length in characters), and gets back the key that ended the edit and, except after Esc
 // and Tab, the edited text in the requested result form.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 // Result forms.
 constexpr int kResultCutAtCursor = 1;
@@ -36,6 +38,10 @@ struct EditLineOptions {
     bool singleKey = false;  // return after every key
     bool f2Ends = false;     // F2 ends the edit
     bool masked = false;     // passwords: one mask character per character, no history
+    // Tab completes the field's text: the `round`-th completion (0 for the first Tab, one
+    // more for each Tab that follows at once) of the text as it stood at the first Tab, or
+    // none (a beep). When set, Tab completes in every class and never ends the edit.
+    std::optional<std::string> (*complete)(std::string_view text, int round) = nullptr;
 };
 
 // Returns the KeyCode that ended the edit (13, 27, 9, F2, Ctrl+\ or, with singleKey, any).

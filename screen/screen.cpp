@@ -33,13 +33,13 @@ Cell& LinearCell(int index) {
 }
 
 // After cells [first, end) were written: the half of a wide character whose other half was
-// written over (or that never had one) becomes a blank, so the grid stays exact. The range
-// grows by the cells that changed.
-void SettleWideCells(int& first, int& end) {
+// written over (or that never had one) becomes a blank, so the grid stays exact. Runs made
+// from text are whole inside, so only the cells around them are looked at; a run of cells
+// given as they are (`inside`) is looked at through. The range grows by the cells changed.
+void SettleWideCells(int& first, int& end, bool inside = false) {
     const int gridEnd = gScreen.lineCount * kScreenColumns;
-    const int from = std::max(0, first - 1);
-    const int to = std::min(gridEnd, end + 1);
-    for (int i = from; i < to; ++i) {
+    auto settle = [&](int i) {
+        if (i < 0 || i >= gridEnd) return;
         Cell& cell = LinearCell(i);
         const int col = i % kScreenColumns;
         bool orphan = false;
@@ -49,11 +49,21 @@ void SettleWideCells(int& first, int& end) {
             orphan =
                 col == kScreenColumns - 1 || i + 1 >= gridEnd || LinearCell(i + 1).ch != kWideTail;
         }
-        if (!orphan) continue;
+        if (!orphan) return;
         cell = Cell{U' ', cell.attr};
         first = std::min(first, i);
         end = std::max(end, i + 1);
+    };
+    const int from = first;
+    const int to = end;
+    settle(from - 1);
+    if (inside) {
+        for (int i = from; i < to; ++i) settle(i);
+    } else {
+        settle(from);
+        settle(to - 1);
     }
+    settle(to);
 }
 
 // Sends the ShadowScreen cells [first, end) to the display, row by row.
@@ -188,16 +198,12 @@ void WriteTextCurrent(int row, int col, std::string_view cp437) {
     WriteText(row, col, cp437, gScreen.textAttr);
 }
 
-void WriteTextCurrentUtf8(int row, int col, std::string_view utf8) {
-    WriteTextUtf8(row, col, utf8, gScreen.textAttr);
-}
-
 void WriteCellRun(int row, int col, const Cell* cells, int count) {
     ScreenOutputLock lock;
     int first, end;
     if (!RunRange(row, col, count, first, end)) return;
     for (int i = first; i < end; ++i) LinearCell(i) = cells[i - first];
-    SettleWideCells(first, end);
+    SettleWideCells(first, end, true);
     SendRange(first, end);
 }
 

@@ -94,7 +94,6 @@ uint8_t SetTextAttr(uint8_t attr);  // returns the previous one
 void WriteText(int row, int col, std::string_view cp437, uint8_t attr);
 void WriteTextUtf8(int row, int col, std::string_view utf8, uint8_t attr);
 void WriteTextCurrent(int row, int col, std::string_view cp437);
-void WriteTextCurrentUtf8(int row, int col, std::string_view utf8);
 // Cells already in Unicode form, written as they are.
 void WriteCellRun(int row, int col, const Cell* cells, int count);
 void RecolourCells(int row, int col, uint8_t attr, int count);

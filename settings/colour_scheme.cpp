@@ -1,7 +1,6 @@
 #include "settings/colour_scheme.h"
 
-#include <fstream>
-
+#include "platform/file.h"
 #include "platform/fs.h"
 
 ColourScheme gColours;
@@ -126,13 +125,14 @@ void LoadColourRulesFromText(std::string_view text) {
 void LoadColourRulesFromFile(const std::string& hostPath) {
     StartLoad();
     if (hostPath.empty()) return;
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) return;
+    File in;
+    if (in.Open(hostPath, OpenMode::kRead) != kNoError) return;
     // A rules file is a few lines; more than this is not one.
     constexpr size_t kMaxFileBytes = 1 << 20;
     std::string text(kMaxFileBytes, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(size_t(in.gcount()));
+    size_t done = 0;
+    if (in.Read(text.data(), text.size(), done) != kNoError) return;
+    text.resize(done);
     LoadColourRulesFromText(text);
 }
 

@@ -77,7 +77,7 @@ void ApplyRecord(const SettingsRecord& record, Settings& settings) {
     settings.screenLines =
         IsScreenLineCount(record.screenLines) ? record.screenLines : kDefaultScreenLines;
     settings.logMethod =
-        InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, defaults.logMethod);
+        InRangeOr<uint16_t>(record.logMethod, kSettingsLogMethodCount, defaults.logMethod);
     settings.dateFormat =
         InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, defaults.dateFormat);
     settings.yearWidening =
@@ -143,7 +143,7 @@ SettingsRecord DefaultSettingsRecord() {
     record.signature[1] = 'P';
     record.formatNumber = kSettingsFormatNumber;
     record.screenLines = kDefaultScreenLines;
-    record.logMethod = kSettingsLogRootOnly;
+    record.logMethod = kLogRootOnly;
     record.dateFormat = kDateFormatMonthDayYear;
     record.scrollBarChar = kScrollBarShaded;
     record.normalColour = kRecordDefaultNormal;
@@ -157,7 +157,7 @@ SettingsRecord DefaultSettingsRecord() {
     SetProgramField(record.editor, "E.EXE");
     record.briefExecuteHeadings = 1;
     record.fileDisplay = kFileDisplayMaxColumns;
-    record.sortMethod = kSortByName;
+    record.sortMethod = kSortCriterionName;
     return record;
 }
 
@@ -181,7 +181,7 @@ SettingsRecord ConfigRecordFromFile(const std::string* bytes) {
     record.globalTagsColour = TagColourOrDefault(record.globalTagsColour);
     if (!IsScreenLineCount(record.screenLines)) record.screenLines = kDefaultScreenLines;
     record.logMethod =
-        InRangeOr<uint16_t>(record.logMethod, kSettingsLogFullDisk + 1, defaults.logMethod);
+        InRangeOr<uint16_t>(record.logMethod, kSettingsLogMethodCount, defaults.logMethod);
     record.dateFormat =
         InRangeOr<uint16_t>(record.dateFormat, kDateFormatCount, defaults.dateFormat);
     if (record.scrollBarChar != kScrollBarShaded) record.scrollBarChar = kScrollBarLine;

@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/log_method.h"
+#include "core/sort_criterion.h"
 #include "platform/errors.h"
 #include "settings/colour_scheme.h"
 
@@ -27,10 +29,8 @@ constexpr size_t kSettingsProgramMaxTyped = 50;   // the configuration program's
 constexpr uint16_t kScreenLineCounts[] = {25, 34, 43, 50, 60};
 constexpr uint16_t kDefaultScreenLines = 25;
 
-// Disk logging method (offset 6).
-constexpr uint16_t kSettingsLogRootOnly = 0;
-constexpr uint16_t kSettingsLogTreeOnly = 1;
-constexpr uint16_t kSettingsLogFullDisk = 2;
+// Disk logging method (offset 6): kLogRootOnly, kLogTreeOnly or kLogFullDisk.
+constexpr uint16_t kSettingsLogMethodCount = kLogFullDisk + 1;
 
 // Date format (offset 8): 0 dd-mm-yy, 1 mm-dd-yy, 2 yy-mm-dd, 3 dd-mm-yyyy, 4 mm-dd-yyyy,
 // 5 yyyy-mm-dd. Formats above kDateFormatLastShortYear show four-digit years.
@@ -59,13 +59,8 @@ constexpr uint8_t kPruneConfirmCount = 3;
 constexpr uint16_t kFileDisplayLongNames = 0;
 constexpr uint16_t kFileDisplayMaxColumns = 3;
 
-// Sort method (offset 273).
-constexpr uint16_t kSortByName = 0;
-constexpr uint16_t kSortByExtension = 1;
-constexpr uint16_t kSortByDate = 2;
-constexpr uint16_t kSortBySize = 3;
-constexpr uint16_t kSortUnsorted = 4;
-constexpr uint16_t kSortMethodCount = 5;
+// Sort method (offset 273): kSortCriterionName to kSortCriterionUnsorted.
+constexpr uint16_t kSortMethodCount = kSortCriterionUnsorted + 1;
 
 // The colours a settings record holds when none were chosen: the colour scheme's defaults.
 constexpr uint8_t kRecordDefaultFrames = kDefaultFramesColour;
@@ -85,7 +80,7 @@ struct SettingsRecord {
     char signature[2];                       // 0   "VP"
     uint16_t formatNumber;                   // 2   written as 6, ignored when read
     uint16_t screenLines;                    // 4   25, 34, 43, 50, 60
-    uint16_t logMethod;                      // 6   kSettingsLogRootOnly..kSettingsLogFullDisk
+    uint16_t logMethod;                      // 6   kLogRootOnly..kLogFullDisk
     uint16_t dateFormat;                     // 8   0-5
     uint8_t scrollBarChar;                   // 10  kScrollBarShaded or kScrollBarLine
     uint8_t printHeaders;                    // 11
@@ -119,7 +114,7 @@ struct SettingsRecord {
     char viewer[kSettingsProgramFieldSize];  // 183 zero-terminated; empty: built-in viewer
     uint8_t unused247[24];                   // 247-270
     uint16_t fileDisplay;                    // 271 1-3 columns, 0 long names
-    uint16_t sortMethod;                     // 273 kSortByName..kSortUnsorted
+    uint16_t sortMethod;                     // 273 kSortCriterionName..Unsorted
     uint16_t sortDescending;                 // 275
     uint8_t smallFileWindowSelectable;       // 277
 };

@@ -3,6 +3,9 @@
 // position, keeps psiCurrent and the drive's remembered position in step after every
 // command, and dispatches each key through one table.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "manager/dirwin/tree_window.h"
 #include "screen/key_codes.h"
 
@@ -25,22 +28,48 @@ struct DirectoryLoopState {
 extern DirectoryLoopState gDirLoop;
 void ResetDirectoryLoop();
 
-// Opens the file window for a view of the current pane and returns the key it hands back
-// (the file command loop installs it; unset, the keys that open file lists beep).
-enum class FileWindowView { kDirectory, kBranch, kShowall, kGlobal };
-using OpenFileWindowHook = KeyCode (*)(FileWindowView view, bool taggedOnly, bool autoview);
-void SetOpenFileWindowHook(OpenFileWindowHook hook);
+// The logging engine's size of the tree window taken from the frame just drawn (start-up and
+// every change of the line count).
+void TakeTreeWindowRows();
 
-// Points the logging engine's drawing hooks at the tree window and the statistics panel (after
-// the frame was drawn, so the tree window's size is known).
-void InstallDirectoryLoopHooks();
+// What the logging engine draws after it changed the tree: the lines rebuilt and drawn from
+// the top, the statistics values of the current directory under the tree's titles.
+void DrawTreeAfterLogging();
+// The statistics values of the current directory under the tree's own titles.
+void ShowTreeStatistics();
 
 // Runs the loop from `firstKey` (the refresh key at start-up) until the user quits.
 DirectoryLoopResult RunDirectoryLoop(KeyCode firstKey = kKeyRefresh);
 
-// One key of the loop (tests drive the loop through it): returns the next key, 0 to read one.
-// Sets `quit` when the loop ends.
-KeyCode DispatchDirectoryKey(KeyCode key, bool& quit, DirectoryLoopResult& result);
+// One run of the loop: whether it ends, and how.
+struct DirectoryLoopRun {
+    bool quit = false;
+    DirectoryLoopResult result = DirectoryLoopResult::kQuit;
+};
+
+// One key of the loop: the Kavro keys mapped, letters and digits made the speed search, then
+// the table's row of the key run. Returns the next key, 0 to read one; sets run.quit when the
+// loop ends.
+KeyCode DispatchDirectoryKey(DirectoryLoopRun& run, KeyCode key);
+
+// ---- The key table (directory_keys.cpp) ---------------------------------------------------
+
+using DirectoryKeyHandler = KeyCode (*)(DirectoryLoopRun& run, KeyCode key);
+
+// Columns of a row besides its key and handler.
+constexpr uint8_t kWithoutDrive = 0x01;  // runs while no drive is logged (others become "l")
+constexpr uint8_t kChecksVolume = 0x02;  // a changed volume first turns it into a re-log ("$")
+
+struct DirectoryKeyBinding {
+    KeyCode key;
+    // Null: the command's window is not built yet and the key beeps (as keys without a row do).
+    DirectoryKeyHandler handler;
+    uint8_t flags;
+};
+// The row of a key, or none.
+const DirectoryKeyBinding* FindDirectoryKeyBinding(KeyCode key);
+// Every row, in table order (the tests and the help read it).
+const DirectoryKeyBinding* DirectoryKeyBindings(size_t& count);
 
 // The tree redrawn around psiCurrent after the tree changed: lines rebuilt, position
 // resynchronised, lines drawn, statistics refreshed.

@@ -1,16 +1,17 @@
 #include "manager/dirloop/log_prompt.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
 #include "core/logging.h"
 #include "core/tree.h"
-#include "manager/dirloop/drive_list.h"
 #include "manager/process/process_globals.h"
 #include "screen/bar_texts.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/format_number.h"
+#include "screen/history_pick.h"
 #include "screen/key_codes.h"
 #include "screen/keyboard.h"
 #include "screen/prompt.h"
@@ -40,7 +41,8 @@ void Hot(int row, int col, std::string_view text) {
     WriteText(row, col, text, gColours.hotColour);
 }
 
-void DrawHelpCancelHint() {
+// The "F1 help  Esc cancel" hint of the log prompt, with F1 in the Inactive colour.
+void DrawInactiveHelpHint() {
     DrawHintLine(kHintHelpCancel);
     RecolourCells(gScreen.barRow3, kHintHelpCancel.column, gColours.inactiveColour, 2);
 }
@@ -118,7 +120,7 @@ void DrawLogPrompt(bool switchMode) {
         Hot(gScreen.barRow3, 53, "*");
         WriteText(gScreen.barRow3, 55, "All", gColours.framesColour);
     }
-    DrawHelpCancelHint();
+    DrawInactiveHelpHint();
     WriteDriveLetters(gScreen.barRow3, 1, true, PresentLetters());
     SetCursorPos(gScreen.barRow1, static_cast<int>(title.size()) + 1);
 }
@@ -187,15 +189,16 @@ char PickDriveFromList() {
         if (PollKey() == kKeyEsc) break;
         VolumeInfo volume;
         if (QueryVolume(letter, volume) != kNoError) continue;
-        char line[64];
-        std::snprintf(line, sizeof line, " %c : %-12s", letter, volume.label.c_str());
-        std::string text = line;
+        // " %c : %-12s" with the label padded by columns.
+        std::string text = std::string(" ") + letter + " : " + volume.label;
+        text.append(static_cast<size_t>(std::max(0, 12 - TextWidth(volume.label))), ' ');
         uint64_t freeBytes = 0;
         if (QueryFreeSpace(letter, volume, freeBytes) == kNoError)
             text += FormatNumber(freeBytes, "###,###,###,###");
         lines.push_back(text);
     }
-    std::optional<std::string> chosen = PickFromList(lines, 33, 30);
+    std::optional<std::string> chosen =
+        PickFromLines(lines, kDriveListWidth, kDriveListFieldColumn, kKeyUp);
     RestoreScreen(std::move(saved));
     if (!chosen || chosen->size() < 2) return ' ';
     SetCursorShape(kCursorHidden);
@@ -228,7 +231,7 @@ int ReleasePrompt(int key) {
                   gColours.framesColour);
         for (int column : {18, 26, 38, 57})
             RecolourCells(gScreen.barRow1, column, gColours.hotColour, 1);
-        DrawHelpCancelHint();
+        DrawHintLine(kHintHelpCancel);
         key = ReadKey(false, true);
     }
     if (key == 'B' || key == 'C' || key == 'F') return key;
@@ -251,7 +254,7 @@ int ShowAvailableSpace() {
     gKeyboard.barContext = BarContext::kNoBar;
     ClearBox(gScreen.barRow1, 0, gScreen.barRow3, kScreenColumns - 1, gColours.framesColour);
     WriteText(gScreen.barRow1, 0, "AVAILABLE SPACE on disk:", gColours.framesColour);
-    DrawHelpCancelHint();
+    DrawHintLine(kHintHelpCancel);
     WriteDriveLetters(gScreen.barRow3, 1, true, PresentLetters());
     SetCursorPos(gScreen.barRow1, 25);
     char letter = 0;

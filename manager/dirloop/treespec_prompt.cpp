@@ -1,7 +1,9 @@
 #include "manager/dirloop/treespec_prompt.h"
+
 #include <cctype>
 
 #include "core/logging.h"
+#include "core/path_completion.h"
 #include "core/tree.h"
 #include "manager/dirwin/stats_panel.h"
 #include "screen/command_bar.h"
@@ -16,7 +18,8 @@ namespace {
 
 constexpr int kHistoryTreeSpec = 16;
 constexpr int kFieldColumn = 10;
-constexpr int kFieldWidth = 69;
+// Characters the field holds; it shows the 69 cells up to the last column and scrolls.
+constexpr int kFieldWidth = 255;
 
 }  // namespace
 
@@ -34,8 +37,12 @@ KeyCode TreeSpecPrompt(TreePosition& pos, bool fromHistory, bool fromFileWindow)
     } else if (fromFileWindow && gTree.psiCurrent) {
         text = gTree.psiCurrent->FullPath();
     }
-    text.resize(kFieldWidth, ' ');
-    int key = EditLine(gScreen.barRow1, kFieldColumn, text, 'x', kHistoryTreeSpec, kResultTrimmed);
+    text = FitChars(text, kFieldWidth);
+    EditLineOptions options;
+    options.historyClass = kHistoryTreeSpec;
+    options.resultForm = kResultTrimmed;
+    options.complete = CompleteTreePath;  // Tab: the directories of the tree
+    int key = EditLine(gScreen.barRow1, kFieldColumn, text, options);
     gKeyboard.barContext = savedContext;
     DrawCommandBar(gKeyboard.ModifierLatch, true);
     if (key != kKeyEnter) return 0;

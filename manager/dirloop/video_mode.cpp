@@ -18,7 +18,7 @@
 
 void RedrawEverything(TreePosition& pos) {
     DrawMainFrame(false, true);
-    InstallDirectoryLoopHooks();
+    TakeTreeWindowRows();
     // A smaller window: the rows that no longer fit move into the scroll offset.
     const int lastRow = gTreeWindow.layout.lastHighlightRow;
     if (pos.row > lastRow) {

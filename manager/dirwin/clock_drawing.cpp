@@ -2,7 +2,7 @@
 
 #include "core/model.h"
 #include "manager/dirwin/stats_panel.h"
-#include "manager/process/clock_thread.h"
+#include "screen/box_chars.h"
 #include "screen/date_text.h"
 #include "screen/error_report.h"
 #include "screen/screen.h"
@@ -13,7 +13,7 @@ ClockDrawingState gClockDrawing;
 
 namespace {
 
-constexpr char kSpinnerChars[] = {'|', '\\', static_cast<char>(0xC4), '/'};
+constexpr char kSpinnerChars[] = {'|', '\\', static_cast<char>(kBoxHorizontal), '/'};
 constexpr int kSpinnerCount = 4;
 constexpr size_t kComparedTimeChars = 8;  // "hh:mm:ss"
 constexpr size_t kHourUnitsDigit = 1;
@@ -84,8 +84,4 @@ void DrawSpinner() {
     const char c = kSpinnerChars[gClockDrawing.spinnerPosition];
     WriteText(gScreen.barRow1, kSpinnerColumn, std::string(1, c), gColours.framesColour);
     gClockDrawing.spinnerPosition = (gClockDrawing.spinnerPosition + 1) % kSpinnerCount;
-}
-
-void InstallClockDrawing() {
-    SetClockHooks({DrawClock, DrawSpinner});
 }

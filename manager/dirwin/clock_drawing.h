@@ -31,11 +31,9 @@ LocalDateTime ClockNow();
 std::string ClockTimeText();
 std::string ClockDateText();
 
-// The clock thread's hooks.
+// What the clock thread draws (WireFileManager makes them its hooks).
 void DrawClock();
 void DrawSpinner();
-// Installs DrawClock and DrawSpinner as the clock thread's hooks.
-void InstallClockDrawing();
 // The date made again and written at row 0, column 59 (when not split).
 void WriteDateNow();
 void WriteTimeNow();

@@ -5,6 +5,7 @@
 
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
+#include "screen/box_chars.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
 
@@ -61,9 +62,8 @@ void DrawLogo() {
     const ScreenLayout layout = LayoutForLines(lines);
     ClearBox(kFirstTreeRow, 1, lines - 5, TreeTextWidth(), hot);
     WriteText(layout.dividerRow(), 0, std::string(1, static_cast<char>(0xB0)), frames);
-    WriteText(layout.dividerRow(), kStatsPanelColumn, std::string(1, static_cast<char>(0xB3)),
-              frames);
-    WriteText(lines - 4, 19, std::string(23, static_cast<char>(0xC4)), frames);
+    WriteText(layout.dividerRow(), kStatsPanelColumn, Cp437Run(kBoxVertical), frames);
+    WriteText(lines - 4, 19, Cp437Run(kBoxHorizontal, 23), frames);
     const int l = lines <= 25 ? 1 : lines <= 43 ? 4 : 8;
     for (int i = 0; i < kArtRows; ++i) {
         WriteText(l + 2 + i, kVorlaColumn, ArtRow(kVorla[i]), hot);

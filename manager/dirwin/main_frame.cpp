@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <string>
 
+#include "core/filespec.h"
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/process_globals.h"
 #include "platform/fs.h"
+#include "screen/box_chars.h"
 #include "screen/command_bar.h"
 #include "screen/screen.h"
 #include "settings/colour_scheme.h"
@@ -17,16 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kBoxHorizontal = 0xC4;
-constexpr uint8_t kBoxVertical = 0xB3;
-constexpr uint8_t kBoxTopLeft = 0xDA;
-constexpr uint8_t kBoxTopRight = 0xBF;
-constexpr uint8_t kBoxBottomLeft = 0xC0;
-constexpr uint8_t kBoxBottomRight = 0xD9;
-constexpr uint8_t kBoxTeeRight = 0xC3;  // ├
-constexpr uint8_t kBoxTeeLeft = 0xB4;   // ┤
-constexpr uint8_t kBoxTeeDown = 0xC2;   // ┬
-constexpr uint8_t kBoxTeeUp = 0xC1;     // ┴
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr int kMiddleColumn = 39;
 constexpr int kPaneTitleWidth = 38;
@@ -46,17 +39,6 @@ constexpr ValueCells kValueCells[] = {
     {13, 67, 11}, {14, 67, 11}, {16, 67, 11}, {17, 67, 11}, {20, 67, 11}, {19, 61, 17},
 };
 
-std::string Cp437(uint8_t c, int count = 1) {
-    return std::string(count, static_cast<char>(c));
-}
-
-std::string FrameLine(uint8_t left, uint8_t right, int inner) {
-    std::string line(inner + 2, static_cast<char>(kBoxHorizontal));
-    line.front() = static_cast<char>(left);
-    line.back() = static_cast<char>(right);
-    return line;
-}
-
 std::string ViewName(ViewMode mode) {
     switch (mode) {
         case ViewMode::kArchive:
@@ -72,26 +54,6 @@ std::string ViewName(ViewMode mode) {
     }
 }
 
-size_t Utf8Length(std::string_view text) {
-    size_t count = 0;
-    for (size_t pos = 0; pos < text.size();) {
-        DecodeUtf8(text, pos);
-        ++count;
-    }
-    return count;
-}
-
-// The name cut or padded to `width` characters.
-std::string FitName(std::string_view name, int width) {
-    std::string out;
-    int count = 0;
-    for (size_t pos = 0; pos < name.size() && count < width; ++count) {
-        AppendUtf8(out, DecodeUtf8(name, pos));
-    }
-    out.append(width - count, ' ');
-    return out;
-}
-
 void SetSplitFlag(bool split) {
     ScreenOutputLock lock;  // the clock reads the flag under the same lock
     gPanes.split = split;
@@ -104,9 +66,9 @@ void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir
     const int depth = TreeDrawableDepth();
     const int nameStart =
         dir->IsRoot() ? 1 : 1 + 3 * static_cast<int>(std::min<uint32_t>(dir->level, depth));
-    const int at = nameStart + static_cast<int>(Utf8Length(dir->name()));
+    const int at = nameStart + TextWidth(dir->name());
     if (at >= TreeTextWidth()) return;
-    WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437(kMarkOtherPane),
+    WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437Run(kMarkOtherPane),
               gColours.hotColour);
 }
 
@@ -143,12 +105,12 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
     const int bottom = layout.bottomFrameRow();
     const uint8_t frames = gColours.framesColour;
     const bool split = gPanes.split;
-    const std::string track = Cp437(gScreen.scrollTrack);
-    const std::string vertical = Cp437(kBoxVertical);
+    const std::string track = Cp437Run(gScreen.scrollTrack);
+    const std::string vertical = Cp437Run(kBoxVertical);
 
     ClearBox(0, 0, bottom, kLastColumn, frames);
     SetTextAttr(frames);
-    WriteText(1, 0, FrameLine(kBoxTopLeft, kBoxTopRight, kScreenColumns - 2), frames);
+    WriteText(1, 0, BoxLine(kBoxTopLeft, kScreenColumns - 2, kBoxTopRight), frames);
     for (int row = kFirstTreeRow; row <= lines - 5; ++row) {
         WriteText(row, 0, track, frames);
         if (split) {
@@ -158,22 +120,25 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
         }
     }
     if (split) {
-        WriteText(1, kMiddleColumn, Cp437(kBoxTeeDown), frames);
+        WriteText(1, kMiddleColumn, Cp437Run(kBoxTeeDown), frames);
         DrawPaneTitle(0);
         DrawPaneTitle(1);
     }
-    WriteText(bottom, 0, FrameLine(kBoxBottomLeft, kBoxBottomRight, kScreenColumns - 2), frames);
+    WriteText(bottom, 0, BoxLine(kBoxBottomLeft, kScreenColumns - 2, kBoxBottomRight), frames);
+    // The panes' bottom corners meet in the middle, under trees and file windows alike.
+    if (split) {
+        WriteText(bottom, kMiddleColumn, Cp437Run(kBoxBottomRight) + Cp437Run(kBoxBottomLeft),
+                  frames);
+    }
     DrawStatsPanel();
     if (withDivider) {
         const int divider = layout.dividerRow();
         if (split) {
-            const std::string piece = FrameLine(kBoxTeeRight, kBoxTeeLeft, kPaneTitleWidth);
+            const std::string piece = BoxLine(kBoxTeeRight, kPaneTitleWidth, kBoxTeeLeft);
             WriteText(divider, 0, piece, frames);
             WriteText(divider, kSplitPaneColumn, piece, frames);
-            WriteText(bottom, kMiddleColumn, Cp437(kBoxBottomRight) + Cp437(kBoxBottomLeft),
-                      frames);
         } else {
-            WriteText(divider, 0, FrameLine(kBoxTeeRight, kBoxTeeLeft, kTreeTextWidth), frames);
+            WriteText(divider, 0, BoxLine(kBoxTeeRight, kTreeTextWidth, kBoxTeeLeft), frames);
         }
     }
     if (!split) {
@@ -181,7 +146,7 @@ void DrawMainFrame(bool withLogo, bool withDivider) {
             RecolourCells(cells.row, cells.column, gColours.hotColour, cells.count);
         }
         const bool logoMethod =
-            gProcess.logMethod == kLogMethodTreeOnly || gProcess.logMethod == kLogMethodFullDisk;
+            gLogSettings.logMethod == kLogTreeOnly || gLogSettings.logMethod == kLogFullDisk;
         if (withLogo && logoMethod) DrawLogo();
     }
     SetTextAttr(gColours.hotColour);
@@ -202,16 +167,16 @@ void DrawPaneTitle(int pane) {
     }
     const std::string spec = ps.fileSpecDisplay;
     std::string title = head + spec + ">";
-    const int length = static_cast<int>(Utf8Length(title));
+    const int length = TextWidth(title);
     ScreenOutputLock lock;
     if (length < kPaneTitleWidth) {
-        WriteText(1, column + length, Cp437(kBoxHorizontal, kPaneTitleWidth - length), frames);
+        WriteText(1, column + length, Cp437Run(kBoxHorizontal, kPaneTitleWidth - length), frames);
     }
-    WriteTextUtf8(1, column, FitName(title, std::min(length, kPaneTitleWidth)), frames);
+    WriteTextUtf8(1, column, FitText(title, std::min(length, kPaneTitleWidth)), frames);
     if (pane == gPanes.current) {
         const int specColumn = column + static_cast<int>(head.size());
         const int specCells = std::min<int>(
-            Utf8Length(spec), std::max(0, kPaneTitleWidth - static_cast<int>(head.size())));
+            TextWidth(spec), std::max(0, kPaneTitleWidth - static_cast<int>(head.size())));
         if (specCells > 0) RecolourCells(1, specColumn, gColours.hotColour, specCells);
     }
 }
@@ -225,11 +190,11 @@ void DrawColumnLines(int format, bool largeWindow) {
     const int topLine = firstRow - 1;
     const int bottomLine = layout.bottomFrameRow();
     const uint8_t frames = gColours.framesColour;
-    const std::string line = Cp437(kBoxHorizontal);
+    const std::string line = Cp437Run(kBoxHorizontal);
     ScreenOutputLock lock;
     auto ends = [&](int column, bool junction) {
-        WriteText(topLine, offset + column, junction ? Cp437(kBoxTeeDown) : line, frames);
-        WriteText(bottomLine, offset + column, junction ? Cp437(kBoxTeeUp) : line, frames);
+        WriteText(topLine, offset + column, junction ? Cp437Run(kBoxTeeDown) : line, frames);
+        WriteText(bottomLine, offset + column, junction ? Cp437Run(kBoxTeeUp) : line, frames);
     };
     ends(19, format == 3);
     if (!split) ends(38, format == 3);
@@ -241,10 +206,10 @@ void DrawColumnLines(int format, bool largeWindow) {
     if (f == 2 || f == 3) {
         for (int row = firstRow; row <= layout.lines - 5; ++row) {
             if (format == 3) {
-                WriteText(row, offset + 19, Cp437(kBoxVertical), frames);
-                if (!split) WriteText(row, offset + 38, Cp437(kBoxVertical), frames);
+                WriteText(row, offset + 19, Cp437Run(kBoxVertical), frames);
+                if (!split) WriteText(row, offset + 38, Cp437Run(kBoxVertical), frames);
             } else {
-                WriteText(row, offset + 29, Cp437(kBoxVertical), frames);
+                WriteText(row, offset + 29, Cp437Run(kBoxVertical), frames);
             }
         }
     }
@@ -256,7 +221,7 @@ void ShowCurrentDirectory() {
     const bool split = gPanes.split;
     const uint8_t hot = gColours.hotColour;
     if (!split) {
-        WriteTextUtf8(kNameFieldRow, kNameFieldColumn, FitName(dir->name(), kNameFieldWidth), hot);
+        WriteTextUtf8(kNameFieldRow, kNameFieldColumn, FitText(dir->name(), kNameFieldWidth), hot);
     }
     ShowPathLine();
     if (dir->filesRead) {
@@ -358,7 +323,9 @@ void SplitScreenOff(TreePosition& pos) {
         ps.top = 0;
     }
     if (gPanes.current == 1) {
+        // A pane moves with its parsed file specification, not only its text.
         std::swap(gPanes.pane[0], gPanes.pane[1]);
+        SwapPaneFilespecs();
         gPanes.current = 0;
         // The match bits follow the file specifications, which changed places.
         for (DiskInfo* d = gTree.firstDisk; d; d = d->next == gTree.firstDisk ? nullptr : d->next) {

@@ -11,6 +11,7 @@
 #include "core/model.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/tree_window.h"
+#include "screen/box_chars.h"
 #include "screen/format_number.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -25,8 +26,6 @@ void ResetStatsPanel() {
 
 namespace {
 
-constexpr char kHorizontal = static_cast<char>(0xC4);
-constexpr char kVertical = static_cast<char>(0xB3);
 constexpr int kLastColumn = kScreenColumns - 1;
 constexpr int kPanelInner = 20;
 constexpr int kPathFieldWidth = 57;
@@ -37,30 +36,23 @@ constexpr uint64_t kExecuteMemoryLimit = 524288;
 constexpr int kExecutePathWidth = 50;
 constexpr char kEnterPicture[] = "\x11\xC4\xD9";
 
-std::string Line(char left, int inner, char right) {
-    std::string line(inner + 2, kHorizontal);
-    line.front() = left;
-    line.back() = right;
-    return line;
-}
-
 std::string PanelLabel(const char* label) {
-    std::string text(1, kVertical);
+    std::string text = Cp437Run(kBoxVertical);
     text += label;
     text.resize(1 + kPanelInner, ' ');
-    text += kVertical;
+    text += Cp437Run(kBoxVertical);
     return text;
 }
 
 std::vector<std::string> PanelRows() {
     return {
-        Line(static_cast<char>(0xC2), kPanelInner, static_cast<char>(0xBF)),
+        BoxLine(kBoxTeeDown, kPanelInner, kBoxTopRight),
         PanelLabel("FILE"),
-        Line(static_cast<char>(0xC3), kPanelInner, static_cast<char>(0xB4)),
+        BoxLine(kBoxTeeRight, kPanelInner, kBoxTeeLeft),
         PanelLabel("DISK"),
         PanelLabel(" Available Bytes"),
         PanelLabel(""),
-        Line(static_cast<char>(0xC3), kPanelInner, static_cast<char>(0xB4)),
+        BoxLine(kBoxTeeRight, kPanelInner, kBoxTeeLeft),
         PanelLabel("DISK Statistics"),
         PanelLabel(" Total"),
         PanelLabel("  Files"),
@@ -75,18 +67,6 @@ std::vector<std::string> PanelRows() {
         PanelLabel(""),
         PanelLabel("  Bytes"),
     };
-}
-
-std::u32string DecodeAll(std::string_view utf8) {
-    std::u32string out;
-    for (size_t pos = 0; pos < utf8.size();) out += DecodeUtf8(utf8, pos);
-    return out;
-}
-
-std::string EncodeAll(std::u32string_view text) {
-    std::string out;
-    for (char32_t c : text) AppendUtf8(out, c);
-    return out;
 }
 
 void SetSplit(bool split) {
@@ -160,19 +140,40 @@ const char* MonthName(int month) {
     return kNames[std::clamp(month, 1, 12) - 1];
 }
 
+// A number of the statistics page in its field's width, never into the label beside it: as
+// FormatNumber shows it when its digits fit the field, else in K, M or G (1,024 each), the
+// unit in the field's last position and the number with its separators before it.
+std::string FieldNumber(uint64_t value, std::string_view picture) {
+    const auto digitsOf = [](uint64_t v) {
+        size_t digits = 1;
+        for (; v >= 10; v /= 10) ++digits;
+        return digits;
+    };
+    if (digitsOf(value) <= picture.size()) return FormatNumber(value, picture);
+    // The first unit that keeps the separators in the field less its last position.
+    const std::string_view shorter = picture.substr(1);
+    const size_t places = static_cast<size_t>(std::count(shorter.begin(), shorter.end(), '#'));
+    uint64_t scaled = value;
+    char unit = 0;
+    for (char next : {'K', 'M', 'G', 'T', 'P', 'E'}) {
+        scaled = (scaled + 512) / 1024;
+        unit = next;
+        if (digitsOf(scaled) <= places) break;
+    }
+    return FormatNumber(scaled, shorter) + unit;
+}
+
 }  // namespace
 
 std::string FitPathText(std::string_view utf8, int width) {
-    std::u32string text = DecodeAll(utf8);
-    while (!text.empty() && text.back() == U' ') text.pop_back();
-    const int length = static_cast<int>(text.size());
-    if (length > width && width > kShortenTail) {
-        text = text.substr(0, kShortenHead) + U"..." + text.substr(length - (width - kShortenTail));
-    } else if (length > width) {
-        text.resize(width);
+    const std::string_view text = utf8.substr(0, utf8.find_last_not_of(' ') + 1);
+    if (TextWidth(text) > width && width > kShortenTail) {
+        // The first columns, "..." and the end, by columns.
+        const std::string shortened =
+            FitText(text, kShortenHead) + "..." + std::string(TextTail(text, width - kShortenTail));
+        return FitText(shortened, width);
     }
-    text.resize(std::max<int>(width, 0), U' ');
-    return EncodeAll(text);
+    return FitText(text, std::max(width, 0));
 }
 
 void ShowPathLine() {
@@ -189,14 +190,14 @@ void DrawStatsPanel() {
     const int lines = gScreen.lineCount;
     const uint8_t frames = gColours.framesColour;
     const bool split = gPanes.split;
-    const std::string vertical(1, kVertical);
+    const std::string vertical = Cp437Run(kBoxVertical);
     if (!split) {
         WriteDateNow();
         const std::vector<std::string> rows = PanelRows();
         for (size_t i = 0; i < rows.size(); ++i) {
             WriteText(static_cast<int>(i) + 1, kStatsPanelColumn, rows[i], frames);
         }
-        WriteText(lines - 4, kStatsPanelColumn, std::string(1, static_cast<char>(0xC1)), frames);
+        WriteText(lines - 4, kStatsPanelColumn, Cp437Run(kBoxTeeUp), frames);
         if (lines > kMinScreenLines) ClearBox(21, 59, lines - 5, 78, frames);
     }
     if (lines <= kMinScreenLines) return;
@@ -221,8 +222,7 @@ void DrawStatsTitles() {
     const ScreenLayout& layout = gTreeWindow.layout;
     const int divider = layout.dividerRow();
     if (gPanes.split) {
-        const std::string piece =
-            Line(static_cast<char>(0xC3), kSplitTreeTextWidth, static_cast<char>(0xB4));
+        const std::string piece = BoxLine(kBoxTeeRight, kSplitTreeTextWidth, kBoxTeeLeft);
         for (int pane = 0; pane < kPaneCount; ++pane) {
             const bool current = pane == gPanes.current;
             const bool open = gPanes.pane[pane].fileWindowOpen;
@@ -230,7 +230,8 @@ void DrawStatsTitles() {
                 WriteText(divider, pane * kSplitPaneColumn, piece, frames);
             }
         }
-        WriteText(layout.bottomFrameRow(), 39, "\xD9\xC0", frames);
+        WriteText(layout.bottomFrameRow(), 39, Cp437Run(kBoxBottomRight) + Cp437Run(kBoxBottomLeft),
+                  frames);
         DrawPaneTitle(0);
         DrawPaneTitle(1);
         return;
@@ -238,8 +239,7 @@ void DrawStatsTitles() {
     WriteText(8, 59, gTreeWindow.archiveWindowOpen ? "ARCHIVE Statistics " : "DISK Statistics    ",
               gColours.hotColour);
     WriteText(18, 68, "Directory", frames);
-    WriteText(divider, 0, Line(static_cast<char>(0xC3), kTreeTextWidth, static_cast<char>(0xB4)),
-              frames);
+    WriteText(divider, 0, BoxLine(kBoxTeeRight, kTreeTextWidth, kBoxTeeLeft), frames);
 }
 
 void ShowFullStatistics() {
@@ -255,16 +255,16 @@ void ShowFullStatistics() {
         ClearBox(0, 0, gScreen.lineCount - 1, kLastColumn, frames);
         WriteDateNow();
         WriteTimeNow();
-        WriteText(1, 0, Line(static_cast<char>(0xDA), 78, static_cast<char>(0xBF)), frames);
+        WriteText(1, 0, BoxLine(kBoxTopLeft, 78, kBoxTopRight), frames);
         for (int row = 2; row <= 20; ++row) {
-            WriteText(row, 0, std::string(1, kVertical), frames);
-            WriteText(row, kLastColumn, std::string(1, kVertical), frames);
+            WriteText(row, 0, Cp437Run(kBoxVertical), frames);
+            WriteText(row, kLastColumn, Cp437Run(kBoxVertical), frames);
         }
-        WriteText(21, 0, Line(static_cast<char>(0xC0), 78, static_cast<char>(0xD9)), frames);
+        WriteText(21, 0, BoxLine(kBoxBottomLeft, 78, kBoxBottomRight), frames);
         WriteText(gScreen.barRow3, 73, kEnterPicture, normal);
         WriteText(gScreen.barRow3, 77, "ok", frames);
 
-        const std::string bar(1, kVertical);
+        const std::string bar = Cp437Run(kBoxVertical);
         struct Label {
             int row, column;
             std::string text;
@@ -302,18 +302,18 @@ void ShowFullStatistics() {
         RecolourCells(3, 41, normal, 15);
 
         if (disk) {
-            char drive[32];
-            std::snprintf(drive, sizeof drive, "%c:%-12s", disk->driveLetter,
-                          disk->volumeLabel.c_str());
+            const std::string drive =
+                std::string(1, disk->driveLetter) + ":" +
+                FitText(disk->volumeLabel, std::clamp(TextWidth(disk->volumeLabel), 12, 16));
             WriteTextUtf8(5, 15, drive, normal);
             WriteTextUtf8(5, 33, disk->fileSystemName, normal);
-            WriteText(7, 17, FormatNumber(disk->totalBytes, kPicture12), normal);
-            WriteText(8, 17, FormatNumber(disk->freeBytes, kPicture12), normal);
-            WriteText(10, 17, FormatNumber(disk->usedBytes, kPicture12), normal);
-            WriteText(13, 25, FormatNumber(uint64_t{disk->bytesPerCluster}, kPicture6), normal);
-            WriteText(14, 25, FormatNumber(uint64_t{disk->bytesPerSector}, kPicture6), normal);
-            WriteText(16, 21, FormatNumber(disk->totalSectors, kPicture9), normal);
-            WriteText(17, 21, FormatNumber(disk->totalClusters, kPicture9), normal);
+            WriteText(7, 17, FieldNumber(disk->totalBytes, kPicture12), normal);
+            WriteText(8, 17, FieldNumber(disk->freeBytes, kPicture12), normal);
+            WriteText(10, 17, FieldNumber(disk->usedBytes, kPicture12), normal);
+            WriteText(13, 25, FieldNumber(uint64_t{disk->bytesPerCluster}, kPicture6), normal);
+            WriteText(14, 25, FieldNumber(uint64_t{disk->bytesPerSector}, kPicture6), normal);
+            WriteText(16, 21, FieldNumber(disk->totalSectors, kPicture9), normal);
+            WriteText(17, 21, FieldNumber(disk->totalClusters, kPicture9), normal);
             char perCluster[16];
             std::snprintf(perCluster, sizeof perCluster, "%2u", disk->sectorsPerCluster);
             WriteText(19, 30, perCluster, normal);
@@ -327,15 +327,15 @@ void ShowFullStatistics() {
             {13, t.tag.count},  {14, t.tag.bytes},  {16, t.shown.count}, {17, t.shown.bytes},
         };
         for (const auto& [row, value] : values) {
-            WriteText(row, 57, FormatNumber(value, kPicture12), normal);
+            WriteText(row, 57, FieldNumber(value, kPicture12), normal);
         }
         if (disk && disk->fileCount > 0 && t.total.count > 0) {
             WriteText(19, 41, "Average size" + std::string(18, ' ') + "0 bytes", frames);
-            WriteText(19, 57, FormatNumber(t.total.bytes / t.total.count, kPicture12), normal);
+            WriteText(19, 57, FieldNumber(t.total.bytes / t.total.count, kPicture12), normal);
         }
         if (disk && disk->slackSpace > 1) {
             WriteText(11, 2, "Slack Space" + std::string(18, ' ') + "0 bytes", frames);
-            WriteText(11, 21, FormatNumber(disk->slackSpace, kPicture9), normal);
+            WriteText(11, 21, FieldNumber(disk->slackSpace, kPicture9), normal);
         }
     }
     ReadKey();
@@ -358,10 +358,10 @@ int DrawExecuteHeading(std::string_view directory) {
 
     ScreenOutputLock lock;
     ClearBox(0, 0, 4 - 2 * b, kLastColumn, frames);
-    const std::string bar(1, kVertical);
+    const std::string bar = Cp437Run(kBoxVertical);
     if (!b) {
-        std::string top = Line(static_cast<char>(0xDA), 78, static_cast<char>(0xBF));
-        for (int column : {19, 32, 54}) top[column] = static_cast<char>(0xC2);
+        std::string top = BoxLine(kBoxTopLeft, 78, kBoxTopRight);
+        for (int column : {19, 32, 54}) top[column] = static_cast<char>(kBoxTeeDown);
         WriteText(0, 0, top, frames);
         for (int row : {1, 2}) {
             WriteText(row, 0, bar, frames);
@@ -369,7 +369,7 @@ int DrawExecuteHeading(std::string_view directory) {
         }
         WriteText(3, 0, bar + " ", frames);
         WriteText(3, 78, " " + bar, frames);
-        WriteText(4, 0, Line(static_cast<char>(0xC0), 78, static_cast<char>(0xD9)), frames);
+        WriteText(4, 0, BoxLine(kBoxBottomLeft, 78, kBoxBottomRight), frames);
     }
     const int infoRow = 1 - b;
     std::string info = "                   " + bar + "   :  :     " + bar +
@@ -381,9 +381,9 @@ int DrawExecuteHeading(std::string_view directory) {
     WriteText(infoRow, 33, memoryText, frames);
     const uint64_t freeBytes = gTree.pdiCurrent ? gTree.pdiCurrent->freeBytes : 0;
     WriteText(infoRow, 56, FormatNumber(freeBytes, kPicture9), frames);
-    std::string rule = b ? std::string(kScreenColumns, kHorizontal) : std::string(78, kHorizontal);
+    std::string rule = Cp437Run(kBoxHorizontal, b ? kScreenColumns : 78);
     const int ruleStart = b ? 0 : 1;
-    for (int column : {19, 32, 54}) rule[column - ruleStart] = static_cast<char>(0xC1);
+    for (int column : {19, 32, 54}) rule[column - ruleStart] = static_cast<char>(kBoxTeeUp);
     WriteText(2 - b, ruleStart, rule, frames);
 
     std::string prompt = FitPathText(directory, kExecutePathWidth);
@@ -393,7 +393,5 @@ int DrawExecuteHeading(std::string_view directory) {
     WriteText(gScreen.barRow3, 50,
               std::string("\x18 history  ") + kEnterPicture + " ok  ESC cancel",
               gColours.hotColour);
-    size_t length = 0;
-    for (size_t pos = 0; pos < prompt.size(); ++length) DecodeUtf8(prompt, pos);
-    return static_cast<int>(length);
+    return TextWidth(prompt);
 }

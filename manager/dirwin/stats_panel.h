@@ -12,14 +12,16 @@ constexpr int kStatsPanelColumn = 58;
 constexpr int kDateColumn = 59;
 
 struct StatsPanelState {
-    // The system's available memory for the eXecute heading; unset shows 0.
+    // The system's available memory for the eXecute heading; unset shows 0 (set by
+    // WireFileManager once the eXecute command is built).
     uint64_t (*freeMemory)() = nullptr;
 };
 extern StatsPanelState gStatsPanel;
 void ResetStatsPanel();
 
-// A text fitted to `width` cells as titles show paths: trailing blanks cut; a longer text
-// shows its first 18 characters, "..." and its last width - 21; a shorter one is padded.
+// A text fitted to `width` columns as titles show paths: trailing blanks cut; a wider text
+// shows its first 18 columns, "..." and its last width - 21; a narrower one is padded. A wide
+// character that would straddle the head's end is a blank.
 std::string FitPathText(std::string_view utf8, int width);
 
 void ShowPathLine();

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
 #include "platform/fs.h"
+#include "platform/process.h"
+#include "screen/box_chars.h"
 #include "screen/format_number.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -25,10 +26,6 @@ void ResetTreeWindow() {
 namespace {
 
 constexpr int kPieceWidth = 3;
-constexpr uint8_t kVertical = 0xB3;
-constexpr uint8_t kTee = 0xC3;
-constexpr uint8_t kCorner = 0xC0;
-constexpr uint8_t kHorizontal = 0xC4;
 constexpr uint64_t kKilobyte = 1024;
 constexpr int kExitFatal = -1;
 constexpr const char* kModuleName = ".\\vpk";
@@ -143,13 +140,15 @@ void ReportLookupFault(const TreeLookupFault& fault) {
     const int h = static_cast<int>(gTree.highlightBarRow);
     const DiskInfo* disk = gTree.pdiCurrent;
     const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
+    ClockThreadControl(kClockThreadStop);
     ResetScreen();
     CloseScreen();
-    std::printf("\nException in module: %s - FindPathFromPos()\n", kModuleName);
-    std::printf("\nCalled From: %d - row [%d] Max [%d]\n", fault.callerLine, fault.line - h, count);
-    std::fflush(stdout);
-    ClockThreadControl(kClockThreadStop);
-    std::exit(kExitFatal);
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "\nException in module: %s - FindPathFromPos()\n"
+                  "\nCalled From: %d - row [%d] Max [%d]\n",
+                  kModuleName, fault.callerLine, fault.line - h, count);
+    FatalStop(text, kExitFatal);
 }
 
 }  // namespace
@@ -235,7 +234,7 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
         const int pieces = std::min(level - 1, depth - 1);
         for (int i = 1; i <= pieces; ++i) {
             if (lastAt[i] && HasFollowingSibling(lastAt[i])) {
-                out.PutPiece(kVertical, ' ');
+                out.PutPiece(kBoxVertical, ' ');
             } else {
                 out.PutPiece(' ', ' ');
             }
@@ -245,7 +244,7 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
             out.Put(dots);
             out.Put(dots);
         } else {
-            out.PutPiece(HasFollowingSibling(n) ? kTee : kCorner, kHorizontal);
+            out.PutPiece(HasFollowingSibling(n) ? kBoxTeeRight : kBoxBottomLeft, kBoxHorizontal);
             lastAt[level] = n;
         }
         out.PutUtf8(n->name());
@@ -274,6 +273,7 @@ void DrawTreeLines(int top) {
 }
 
 void DrawPaneTreeLines(int pane, int top) {
+    if (gTreeWindow.drawingSuspended) return;
     const std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
     const int width = TreeTextWidth();
     const int depth = TreeDrawableDepth();
@@ -298,7 +298,20 @@ void DrawPaneTreeLines(int pane, int top) {
     }
 }
 
+int TreeNameStart(const SubdirInfo* node) {
+    const int depth = TreeDrawableDepth();
+    const bool deep = node->level > static_cast<uint32_t>(depth);
+    return NameStart(node, depth) - (deep ? kPieceWidth : 0);
+}
+
+int TreeNameCells(const SubdirInfo* node) {
+    const bool deep = node->level > static_cast<uint32_t>(TreeDrawableDepth());
+    return std::min<int>(node->nameWidth + (deep ? kPieceWidth : 0),
+                         TreeTextWidth() - TreeNameStart(node));
+}
+
 void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
+    if (gTreeWindow.drawingSuspended) return;
     if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
     const int depth = TreeDrawableDepth();
     const bool deep = node->level > static_cast<uint32_t>(depth);

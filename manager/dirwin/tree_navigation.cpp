@@ -114,11 +114,7 @@ KeyCode CtrlRight(TreePosition& pos) {
         return dir->filesRead ? 0 : kKeyEnter;
     }
     gTree.psiCurrent = dir;
-    if (gTreeWindow.hooks.logOneLevel) {
-        gTreeWindow.hooks.logOneLevel(dir);
-    } else {
-        LogBelow(kLogMethodOneLevel, dir);
-    }
+    LogBelow(kLogOneLevel, dir);
     RebuildAndRedraw(pos);
     return dir->firstChild ? kKeyRefresh : kKeyEnter;
 }
@@ -126,10 +122,8 @@ KeyCode CtrlRight(TreePosition& pos) {
 KeyCode BranchBack(TreePosition& pos) {
     SubdirInfo* dir = FindPathFromPos(pos.line(), kLookupPlain, __LINE__);
     if (!dir) return 0;
-    if (dir->expanded && !dir->IsRoot()) {
-        if (gTreeWindow.hooks.releaseBranch) return gTreeWindow.hooks.releaseBranch(pos);
-        return kKeyReleaseBranch;
-    }
+    // The "-" command of the directory loop releases the branch.
+    if (dir->expanded && !dir->IsRoot()) return kKeyReleaseBranch;
     if (dir->IsRoot()) return 0;
     if (dir->level == 1) return MoveToLine(pos, FirstLine());
     const int parent = ParentLine(pos.line());

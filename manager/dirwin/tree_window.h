@@ -48,16 +48,12 @@ struct TreeLookupFault {
 };
 
 struct TreeWindowHooks {
-    // Ctrl+Right on a collapsed directory: log one level below it. Unset: LogBelow with the
-    // one-level method.
-    void (*logOneLevel)(SubdirInfo* dir) = nullptr;
-    // Backspace / Ctrl+Left on an expanded directory: the "-" command. Unset, the key is
-    // handed to the command loop as kKeyReleaseBranch.
-    KeyCode (*releaseBranch)(TreePosition& pos) = nullptr;
-    // Draws the small file window of psiCurrent (its files are read).
+    // The file window above draws the small file window of psiCurrent (its files are read);
+    // set by WireFileManager.
     void (*drawSmallFileWindow)() = nullptr;
-    // The fatal branch of FindPathFromPos. Unset: the diagnostic is printed and the process
-    // ends with -1. When it returns, the lookup gives none.
+    // Where tests catch the fatal branch of FindPathFromPos. Unset, as in the program: the
+    // diagnostic is printed and the process ends with -1. When it returns, the lookup gives
+    // none.
     void (*lookupFault)(const TreeLookupFault& fault) = nullptr;
 };
 
@@ -65,6 +61,9 @@ struct TreeWindowState {
     ScreenLayout layout;   // set by DrawMainFrame
     int treeSizeMode = 0;  // gTreeSizeMode: 0 off, 1 directory sizes, 2 branch sizes
     bool archiveWindowOpen = false;
+    // While set the tree window is not drawn: the point window moves the position through the
+    // line buffer with the tree window's own keys and draws the lines itself.
+    bool drawingSuspended = false;
     TreeWindowHooks hooks;
 };
 extern TreeWindowState gTreeWindow;
@@ -96,6 +95,10 @@ void BuildPaneTreeLines(int pane, DiskInfo* disk);
 std::string TreeLineText(const TreeLine& line);
 void DrawTreeLines(int top);
 void DrawPaneTreeLines(int pane, int top);
+// The cell of a line where a node's name part starts (with the "..." of a node deeper than the
+// drawn depth) and how many cells it takes.
+int TreeNameStart(const SubdirInfo* node);
+int TreeNameCells(const SubdirInfo* node);
 // The directory-name colour of the attribute rule (hidden, else system, else read-only).
 uint8_t DirectoryColour(const SubdirInfo* dir);
 // Recolours the name part of a tree row (row 0 = first tree row) at a pane's text column;

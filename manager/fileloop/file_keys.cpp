@@ -1,6 +1,6 @@
 // The file command loop's key table and its handlers. Commands whose windows are not built
-// yet (file operations, viewer, archives, tools) are bound to a handler that beeps, so the
-// table already lists every key of the FILE, ALT FILE, CTRL FILE and AUTOVIEW bars.
+// yet (file operations, viewer, archives, tools) have rows without a handler, so the table
+// already lists every key of the FILE, ALT FILE, CTRL FILE and AUTOVIEW bars.
 
 #include <algorithm>
 #include <cctype>
@@ -39,10 +39,8 @@ void ResetCursor() {
     CurrentPane().top = 0;
 }
 
-KeyCode NotYetBuilt(FileLoopRun&, KeyCode) {
-    Beep();
-    return 0;
-}
+// A row whose command's window is still to come: the key beeps.
+constexpr FileKeyHandler kNotBuiltYet = nullptr;
 
 // ---- Leaving ------------------------------------------------------------------------------
 
@@ -102,7 +100,6 @@ KeyCode NextFormat(FileLoopRun& run, KeyCode) {
 }
 
 KeyCode LogDisk(FileLoopRun& run, KeyCode key) {
-    if (!gFileLoop.hooks.logPrompt) return NotYetBuilt(run, key);
     const bool relog = key == 'l';
     const int answer = gFileLoop.hooks.logPrompt(relog, false, false);
     RedrawFileBar();
@@ -111,8 +108,7 @@ KeyCode LogDisk(FileLoopRun& run, KeyCode key) {
     return EndFileLoop(run, key == kKeyCtrlL ? kFileResultRebuildTree : kFileResultNewDisk);
 }
 
-KeyCode ReleaseDisk(FileLoopRun& run, KeyCode key) {
-    if (!gFileLoop.hooks.releasePrompt) return NotYetBuilt(run, key);
+KeyCode ReleaseDisk(FileLoopRun& run, KeyCode) {
     const int answer = gFileLoop.hooks.releasePrompt(0);
     RedrawFileBar();
     if (answer != 'D') return 0;
@@ -379,113 +375,115 @@ KeyCode Statistics(FileLoopRun& run, KeyCode) {
     return 0;
 }
 
-KeyCode AboutBox(FileLoopRun& run, KeyCode key) {
-    if (!gKeyboard.showAboutBox) return NotYetBuilt(run, key);
-    gKeyboard.showAboutBox();
+KeyCode Ignored(FileLoopRun&, KeyCode) {
     return 0;
 }
 
+// One row per key. Wiring a command whose window is built replaces kNotBuiltYet in its row by
+// the handler; the columns say where the key passes (see TranslateFileKey).
 constexpr FileKeyBinding kBindings[] = {
     // Leaving the window.
-    {kKeyEnter, EnterOrEsc, true},
-    {kKeyEsc, EnterOrEsc, true},
-    {kKeyTab, OtherPane, true},
-    {kKeyShiftTab, OtherPane, true},
-    {'<', OtherDrive, true},
-    {',', OtherDrive, true},
-    {'>', OtherDrive, true},
-    {'.', OtherDrive, true},
-    {';', TreeAtEntry, true},
-    {'\\', TreeAtEntry, true},
-    {'|', TreeAtEntry, true},
-    {kKeyCtrlBackslash, TreeAtEntry, true},
-    {'q', Quit, true},
-    {kKeyAltQ, Quit, true},
-    {kKeyAltF, NextFormat, true},
-    {'l', LogDisk, true},
-    {kKeyCtrlL, LogDisk, true},
-    {kKeyAltL, LogDisk, true},
-    {kKeyAltR, ReleaseDisk, true},
+    {kKeyEnter, EnterOrEsc, kPassesInArchive},
+    {kKeyEsc, EnterOrEsc, kPassesInArchive},
+    {kKeyTab, OtherPane, kRefusedInAutoview},
+    {kKeyShiftTab, OtherPane, kRefusedInAutoview},
+    {'<', OtherDrive, 0},
+    {',', OtherDrive, 0},
+    {'>', OtherDrive, 0},
+    {'.', OtherDrive, 0},
+    {';', TreeAtEntry, kPassesInArchive},
+    {'\\', TreeAtEntry, kPassesInArchive | kRefusedInAutoview},
+    {'|', TreeAtEntry, kPassesInArchive},
+    {kKeyCtrlBackslash, TreeAtEntry, kRefusedInAutoview},
+    {'q', Quit, kPassesInArchive},
+    {kKeyAltQ, Quit, 0},
+    {kKeyAltF, NextFormat, kPassesInArchive | kRefusedInAutoview},
+    {'l', LogDisk, kRefusedInAutoview},
+    {kKeyCtrlL, LogDisk, kRefusedInAutoview},
+    {kKeyAltL, LogDisk, kRefusedInAutoview},
+    {kKeyAltR, ReleaseDisk, kRefusedInAutoview},
     // Moving.
-    {kKeyUp, Move, true},
-    {kKeyDown, Move, true},
-    {kKeyLeft, Move, true},
-    {kKeyRight, Move, true},
-    {kKeyHome, Move, true},
-    {kKeyEnd, Move, true},
-    {kKeyPgUp, Move, true},
-    {kKeyPgDn, Move, true},
-    {kKeySpace, Move, true},
-    {'!', Move, true},
-    {kKeyFileSpeedSearch, SpeedSearch, true},
+    {kKeyUp, Move, kPassesInArchive | kMovesCursor},
+    {kKeyDown, Move, kPassesInArchive | kMovesCursor},
+    {kKeyLeft, Move, kPassesInArchive | kMovesCursor},
+    {kKeyRight, Move, kPassesInArchive | kMovesCursor},
+    {kKeyHome, Move, kPassesInArchive | kMovesCursor},
+    {kKeyEnd, Move, kPassesInArchive | kMovesCursor},
+    {kKeyPgUp, Move, kPassesInArchive | kMovesCursor},
+    {kKeyPgDn, Move, kPassesInArchive | kMovesCursor},
+    {kKeySpace, Move, kPassesInArchive | kMovesCursor},
+    {'!', Move, kMovesCursor},
+    {kKeyFileSpeedSearch, SpeedSearch, kPassesInArchive},
     // Tags.
-    {'t', TagOne, true},
-    {'u', TagOne, true},
-    {kKeyCtrlT, TagList, true},
-    {kKeyCtrlU, TagList, true},
-    {kKeyAltT, TagByAttributesKey, true},
-    {kKeyAltU, TagByAttributesKey, true},
-    {'i', Invert, true},
-    {kKeyCtrlI, Invert, true},
-    {kKeyCtrlF2, ToggleTaggedOnly, true},
-    {kKeyCtrlF4, ToggleTaggedOnly, true},
-    {kKeyCtrlF6, Merge, true},
-    {kKeyCtrlF8, Partial, true},
+    {'t', TagOne, kPassesInArchive},
+    {'u', TagOne, kPassesInArchive},
+    {kKeyCtrlT, TagList, kPassesInArchive},
+    {kKeyCtrlU, TagList, kPassesInArchive},
+    {kKeyAltT, TagByAttributesKey, 0},
+    {kKeyAltU, TagByAttributesKey, 0},
+    {'i', Invert, kPassesInArchive},
+    {kKeyCtrlI, Invert, kPassesInArchive},
+    {kKeyCtrlF2, ToggleTaggedOnly, 0},
+    {kKeyCtrlF4, ToggleTaggedOnly, kPassesInArchive},
+    {kKeyCtrlF6, Merge, kRefusedInAutoview},
+    {kKeyCtrlF8, Partial, kRefusedInAutoview},
     // Lists and views.
-    {'f', Filespec, true},
-    {kKeyCtrlF, Filespec, true},
-    {kKeyReapplyFilespec, Reapply, true},
-    {'$', RelogKeepingTags, true},
-    {kKeyF3, RelogWithoutTags, true},
-    {kKeyAltF3, RelogWithoutTags, true},
-    {kKeyAltS, SortCriteria, true},
-    {kKeyF7, Autoview, true},
-    {kKeyF8, Split, true},
-    {kKeyAltZ, ColourRules, true},
-    {kKeyF4, CycleBar, true},
-    {'/', Statistics, true},
-    {'?', Statistics, true},
-    {kKeyAltF1, AboutBox, true},
+    {'f', Filespec, kPassesInArchive},
+    {kKeyCtrlF, Filespec, kPassesInArchive},
+    {kKeyReapplyFilespec, Reapply, kPassesInArchive},
+    {'$', RelogKeepingTags, 0},
+    {kKeyF3, RelogWithoutTags, 0},
+    {kKeyAltF3, RelogWithoutTags, 0},
+    {kKeyAltS, SortCriteria, kPassesInArchive},
+    {kKeyF7, Autoview, 0},
+    {kKeyF8, Split, kRefusedInAutoview},
+    {kKeyAltZ, ColourRules, 0},
+    {kKeyF4, CycleBar, 0},
+    {'/', Statistics, 0},
+    {'?', Statistics, 0},
+    // Alt+F10 does nothing in the file window; Autoview refuses it all the same.
+    {kKeyAltF10, Ignored, kRefusedInAutoview},
     // Commands of windows still to come.
-    {'a', NotYetBuilt, false},
-    {kKeyCtrlA, NotYetBuilt, false},
-    {'c', NotYetBuilt, false},
-    {kKeyCtrlC, NotYetBuilt, false},
-    {kKeyAltC, NotYetBuilt, false},
-    {'d', NotYetBuilt, false},
-    {kKeyCtrlD, NotYetBuilt, false},
-    {'e', NotYetBuilt, false},
-    {kKeyAltE, NotYetBuilt, false},
-    {kKeyCtrlE, NotYetBuilt, false},
-    {'j', NotYetBuilt, false},
-    {kKeyCtrlJ, NotYetBuilt, false},
-    {kKeyAltJ, NotYetBuilt, false},
-    {'m', NotYetBuilt, false},
-    {kKeyCtrlM, NotYetBuilt, false},
-    {kKeyAltM, NotYetBuilt, false},
-    {'n', NotYetBuilt, false},
-    {kKeyCtrlN, NotYetBuilt, false},
-    {'o', NotYetBuilt, false},
-    {kKeyAltO, NotYetBuilt, false},
-    {'p', NotYetBuilt, false},
-    {kKeyCtrlP, NotYetBuilt, false},
-    {'r', NotYetBuilt, false},
-    {kKeyCtrlR, NotYetBuilt, false},
-    {'s', NotYetBuilt, false},
-    {kKeyCtrlS, NotYetBuilt, false},
-    {'v', NotYetBuilt, false},
-    {kKeyAltV, NotYetBuilt, false},
-    {kKeyCtrlV, NotYetBuilt, false},
-    {'x', NotYetBuilt, false},
-    {kKeyAltX, NotYetBuilt, false},
-    {kKeyCtrlB, NotYetBuilt, false},
-    {kKeyAltB, NotYetBuilt, false},
-    {kKeyAltF2, NotYetBuilt, false},
-    {kKeyAltF4, NotYetBuilt, false},
-    {kKeyAltF5, NotYetBuilt, false},
-    {kKeyCtrlF5, NotYetBuilt, false},
-    {kKeyF1, NotYetBuilt, false},
-    {kKeyF9, NotYetBuilt, false},
+    {'a', kNotBuiltYet, 0},
+    {kKeyCtrlA, kNotBuiltYet, 0},
+    {'c', kNotBuiltYet, kPassesInArchive},
+    {kKeyCtrlC, kNotBuiltYet, kPassesInArchive},
+    {kKeyAltC, kNotBuiltYet, kPassesInArchive},
+    {'d', kNotBuiltYet, kPassesInArchive},
+    {kKeyCtrlD, kNotBuiltYet, kPassesInArchive},
+    {'e', kNotBuiltYet, kPassesInArchive},
+    {kKeyAltE, kNotBuiltYet, kPassesInArchive},
+    {kKeyCtrlE, kNotBuiltYet, kPassesInArchive},
+    {'j', kNotBuiltYet, 0},
+    {kKeyCtrlJ, kNotBuiltYet, 0},
+    {kKeyAltJ, kNotBuiltYet, 0},
+    {'m', kNotBuiltYet, 0},
+    {kKeyCtrlM, kNotBuiltYet, 0},
+    {kKeyAltM, kNotBuiltYet, 0},
+    {'n', kNotBuiltYet, 0},
+    {kKeyCtrlN, kNotBuiltYet, 0},
+    {'o', kNotBuiltYet, 0},
+    {kKeyAltO, kNotBuiltYet, 0},
+    {'p', kNotBuiltYet, 0},
+    {kKeyCtrlP, kNotBuiltYet, 0},
+    {'r', kNotBuiltYet, 0},
+    {kKeyCtrlR, kNotBuiltYet, 0},
+    {'s', kNotBuiltYet, 0},
+    {kKeyCtrlS, kNotBuiltYet, 0},
+    {'v', kNotBuiltYet, kPassesInArchive},
+    {kKeyAltV, kNotBuiltYet, kPassesInArchive},
+    {kKeyCtrlV, kNotBuiltYet, 0},
+    {'x', kNotBuiltYet, 0},
+    {kKeyAltX, kNotBuiltYet, 0},
+    {kKeyCtrlB, kNotBuiltYet, 0},
+    {kKeyAltB, kNotBuiltYet, 0},
+    {kKeyAltF1, kNotBuiltYet, 0},
+    {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
+    {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
+    {kKeyAltF5, kNotBuiltYet, 0},
+    {kKeyCtrlF5, kNotBuiltYet, 0},
+    {kKeyF1, kNotBuiltYet, kPassesInArchive},
+    {kKeyF9, kNotBuiltYet, 0},
 };
 
 }  // namespace

@@ -43,94 +43,10 @@ bool IsListView(ViewMode view) {
     return view == ViewMode::kBranch || view == ViewMode::kShowall || view == ViewMode::kGlobal;
 }
 
-// The keys that pass in the archive window.
-bool PassesInArchive(KeyCode key) {
-    switch (key) {
-        case kKeyEnter:
-        case kKeyEsc:
-        case kKeySpace:
-        case kKeyUp:
-        case kKeyDown:
-        case kKeyLeft:
-        case kKeyRight:
-        case kKeyHome:
-        case kKeyEnd:
-        case kKeyPgUp:
-        case kKeyPgDn:
-        case kKeyF1:
-        case ';':
-        case '\\':
-        case '|':
-        case 'c':
-        case 'd':
-        case 'e':
-        case 'f':
-        case 'i':
-        case 'q':
-        case 't':
-        case 'u':
-        case 'v':
-        case kKeyAltC:
-        case kKeyAltE:
-        case kKeyAltF:
-        case kKeyAltS:
-        case kKeyAltV:
-        case kKeyAltF2:
-        case kKeyCtrlC:
-        case kKeyCtrlD:
-        case kKeyCtrlE:
-        case kKeyCtrlF:
-        case kKeyCtrlI:
-        case kKeyCtrlT:
-        case kKeyCtrlU:
-        case kKeyCtrlF4:
-        case kKeyReapplyFilespec:
-        case kKeyFileSpeedSearch:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// The keys Autoview refuses.
-bool RefusedInAutoview(KeyCode key) {
-    switch (key) {
-        case 'l':
-        case kKeyTab:
-        case '\\':
-        case kKeyShiftTab:
-        case kKeyAltR:
-        case kKeyAltF:
-        case kKeyAltL:
-        case kKeyF8:
-        case kKeyAltF4:
-        case kKeyAltF10:
-        case kKeyCtrlL:
-        case kKeyCtrlBackslash:
-        case kKeyCtrlF6:
-        case kKeyCtrlF8:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsMovementKey(KeyCode key) {
-    switch (key) {
-        case kKeyUp:
-        case kKeyDown:
-        case kKeyLeft:
-        case kKeyRight:
-        case kKeyHome:
-        case kKeyEnd:
-        case kKeyPgUp:
-        case kKeyPgDn:
-        case kKeySpace:
-        case '!':
-            return true;
-        default:
-            return false;
-    }
+// The columns of a key's row (0 for a key without one).
+uint8_t KeyFlags(KeyCode key) {
+    const FileKeyBinding* binding = FindFileKeyBinding(key);
+    return binding ? binding->flags : 0;
 }
 
 void SetUpBarState() {
@@ -245,6 +161,10 @@ size_t RebuildFileList(bool sortForced) {
 void DrawLargeWindowFrame() {
     if (CurrentPane().smallWindow) return;
     DrawMainFrame(false, false);
+    // The frame starts from a clear row 0; lists of one directory keep its path line there
+    // (the others write the highlighted entry's directory).
+    const ViewMode view = CurrentPane().viewMode;
+    if (view == ViewMode::kDirectory || view == ViewMode::kArchive) ShowPathLine();
     if (gPanes.split) {
         const int other = 1 - gPanes.current;
         if (gPanes.pane[other].fileWindowOpen) DrawFilePane(other);
@@ -331,7 +251,7 @@ KeyCode TranslateFileKey(FileLoopRun& run, KeyCode key) {
     }
     const PaneState& ps = CurrentPane();
     if (gTreeWindow.archiveWindowOpen) {
-        if (!PassesInArchive(key)) return 0;
+        if (!(KeyFlags(key) & kPassesInArchive)) return 0;
         if (CurrentFileCount() == 0 && key != 'f' && key != kKeyCtrlF && key != kKeyEsc) return 0;
         if (key == 'q') key = kKeyEsc;
         if (key == 'i') {
@@ -341,7 +261,7 @@ KeyCode TranslateFileKey(FileLoopRun& run, KeyCode key) {
         if (key == 'c') key = 'e';
         if (key == kKeyCtrlC) key = kKeyCtrlE;
         if (key == kKeyAltC) key = kKeyAltE;
-    } else if (gFileWindow.autoviewOn && RefusedInAutoview(key)) {
+    } else if (gFileWindow.autoviewOn && (KeyFlags(key) & kRefusedInAutoview)) {
         return 0;
     }
     if (gProcess.kavroKeys) {
@@ -362,11 +282,14 @@ KeyCode TranslateFileKey(FileLoopRun& run, KeyCode key) {
 KeyCode DispatchFileKey(FileLoopRun& run, KeyCode key) {
     const FileKeyBinding* binding = FindFileKeyBinding(key);
     if (!binding) return 0;
+    if (!binding->handler) {  // the command's window is not built yet
+        Beep();
+        return 0;
+    }
     return binding->handler(run, key);
 }
 
-int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
-    (void)firstEntry;
+int FileLoop(int treeRow, bool startInAutoview) {
     FileLoopRun run;
     FileLoopRun* outer = gFileLoop.run;
     gFileLoop.run = &run;
@@ -389,7 +312,8 @@ int FileLoop(bool firstEntry, int treeRow, bool startInAutoview) {
         if (key == 0) continue;
         run.pending = DispatchFileKey(run, key);
         // Autoview shows the highlighted entry again after every command.
-        if (run.pending == 0 && gFileWindow.autoviewOn && !IsMovementKey(key)) run.pending = '!';
+        if (run.pending == 0 && gFileWindow.autoviewOn && !(KeyFlags(key) & kMovesCursor))
+            run.pending = '!';
     }
     if (!run.skipExit) FinishLoop(run);
     gFileLoop.run = outer;
@@ -422,8 +346,8 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     // The large window covers the tree and its divider; the small one sits below the tree.
     DrawLargeWindowFrame();
     if (ps.smallWindow) MarkTreeLineOfSmallWindow(pane, treeRow, dir);
-    int result = FileLoop(true, treeRow, autoview);
-    while (result == kFileResultReopen) result = FileLoop(false, treeRow, false);
+    int result = FileLoop(treeRow, autoview);
+    while (result == kFileResultReopen) result = FileLoop(treeRow, false);
 
     ps.fileList = FileList();
     RefreshDirtyDisks();

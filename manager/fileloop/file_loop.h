@@ -5,6 +5,7 @@
 // window (or the archive window), which acts on it.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "core/model.h"
 #include "screen/key_codes.h"
@@ -23,7 +24,7 @@ constexpr KeyCode kKeyFileExit = 0x1000;         // the pending key that ends th
 constexpr KeyCode kKeyFileSpeedSearch = 0x1001;  // Shift+letter or digit, with its character
 constexpr KeyCode kKeyReapplyFilespec = 999;     // after the INVERT prompt's F
 
-// The services of windows the file window sits below; unset ones make their keys beep.
+// The services of the directory window above the file loop (set by WireFileManager).
 struct FileLoopHooks {
     // The log prompt of the directory window (relog, release others, quiet): 0 when a drive
     // was made current.
@@ -31,7 +32,7 @@ struct FileLoopHooks {
     // The release prompt: 'D' when a drive was released.
     int (*releasePrompt)(int key) = nullptr;
     // The tree rebuilt and drawn around psiCurrent, the statistics refreshed (after the file
-    // window closed with a result that goes back to the tree). Unset: the tree is not drawn.
+    // window closed with a result that goes back to the tree).
     void (*redrawTree)() = nullptr;
 };
 
@@ -56,10 +57,9 @@ struct FileLoopState {
 extern FileLoopState gFileLoop;
 void ResetFileLoop();
 
-// Runs the loop over the current pane's list. firstEntry: the first call of a series (0 when
-// re-opened after result 1); treeRow: the tree window's highlight row; startInAutoview: the
-// first key processed is F7.
-int FileLoop(bool firstEntry, int treeRow, bool startInAutoview);
+// Runs the loop over the current pane's list. treeRow: the tree window's highlight row;
+// startInAutoview: the first key processed is F7.
+int FileLoop(int treeRow, bool startInAutoview);
 
 // Opens the file window from the tree for a view of the current pane (kDirectory, kBranch,
 // kShowall or kGlobal; Ctrl forms with taggedOnly): builds the list, titles the statistics,
@@ -92,12 +92,19 @@ KeyCode RunTaggedCommand(FileLoopRun& run, TaggedCommand command);
 // ---- The dispatch table (file_keys.cpp) ---------------------------------------------------
 
 using FileKeyHandler = KeyCode (*)(FileLoopRun& run, KeyCode key);
+
+// Columns of a row besides its key and handler.
+constexpr uint8_t kPassesInArchive = 0x01;    // the archive window lets it through
+constexpr uint8_t kRefusedInAutoview = 0x02;  // Autoview turns it into nothing
+constexpr uint8_t kMovesCursor = 0x04;        // Autoview shows the new entry without "!"
+
 struct FileKeyBinding {
     KeyCode key;
+    // Null: the command's window is not built yet and the key beeps.
     FileKeyHandler handler;
-    bool wired;  // false: the command belongs to a window not built yet, and the key beeps
+    uint8_t flags;
 };
-// The binding of a key, or none for a key that does nothing.
+// The row of a key, or none for a key that does nothing.
 const FileKeyBinding* FindFileKeyBinding(KeyCode key);
 // Every binding, in table order (the tests and the help read it).
 const FileKeyBinding* FileKeyBindings(size_t& count);

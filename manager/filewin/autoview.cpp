@@ -6,6 +6,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_window.h"
+#include "screen/box_chars.h"
 #include "screen/screen.h"
 #include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr int kDividerColumn = 15;
 constexpr int kLastColumn = kScreenColumns - 1;
-
-std::string Cp437(uint8_t c, int count = 1) {
-    return std::string(count, static_cast<char>(c));
-}
 
 void CopyGeometry(PaneState& to, const PaneState& from) {
     to.cursor = from.cursor;
@@ -35,13 +32,13 @@ void DrawAutoviewFrame() {
     const int bottom = gScreen.lineCount - 4;
     const uint8_t frames = gColours.framesColour;
     ScreenOutputLock lock;
-    WriteText(1, 0, Cp437(0xDA) + Cp437(0xC4, kLastColumn - 1) + Cp437(0xBF), frames);
-    WriteText(bottom, 0, Cp437(0xC0) + Cp437(0xC4, kLastColumn - 1) + Cp437(0xD9), frames);
-    WriteText(1, kDividerColumn, Cp437(0xC2), frames);
-    WriteText(bottom, kDividerColumn, Cp437(0xC1), frames);
+    WriteText(1, 0, BoxLine(kBoxTopLeft, kLastColumn - 1, kBoxTopRight), frames);
+    WriteText(bottom, 0, BoxLine(kBoxBottomLeft, kLastColumn - 1, kBoxBottomRight), frames);
+    WriteText(1, kDividerColumn, Cp437Run(kBoxTeeDown), frames);
+    WriteText(bottom, kDividerColumn, Cp437Run(kBoxTeeUp), frames);
     for (int row = 2; row < bottom; ++row) {
-        WriteText(row, kDividerColumn, Cp437(0xB3), frames);
-        WriteText(row, kLastColumn, Cp437(0xB3), frames);
+        WriteText(row, kDividerColumn, Cp437Run(kBoxVertical), frames);
+        WriteText(row, kLastColumn, Cp437Run(kBoxVertical), frames);
     }
     const uint8_t normal = ViewNormalColour(ViewMode::kAutoview);
     ClearBox(2, 1, bottom - 1, kDividerColumn - 1, normal);

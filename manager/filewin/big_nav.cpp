@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
+#include "platform/process.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/scroll_marks.h"
@@ -42,12 +42,10 @@ void ReportCursorFault(int line, int position, int count) {
     WriteText(gScreen.barRow2, 0, message.substr(split + 1, message.size() - split - 2),
               gColours.hotColour);
     ReadKey();
+    ClockThreadControl(kClockThreadStop);
     ResetScreen();
     CloseScreen();
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-    ClockThreadControl(kClockThreadStop);
-    std::exit(kExitFatal);
+    FatalStop(text, kExitFatal);
 }
 
 void DrawFileScrollMark(const PaneState& ps, int index, int count) {

@@ -29,22 +29,16 @@ constexpr char kNoFilesText[] = "No files!";
 constexpr char kDirEmptyText[] = "Dir Empty";
 constexpr char kNoMatchText[] = "No Files Match";
 
-std::u32string Decode(std::string_view utf8) {
-    std::u32string out;
-    for (size_t pos = 0; pos < utf8.size();) out += DecodeUtf8(utf8, pos);
-    return out;
-}
-
 // The name split at its last dot. A name whose only dot is its first character (".profile")
 // counts as a name without a dot, so it is shown from its start.
 struct NameParts {
-    std::u32string base, ext;
+    std::string_view base, ext;
     bool hasDot = false;
 };
-NameParts SplitName(const std::u32string& name) {
+NameParts SplitName(std::string_view name) {
     NameParts parts;
-    size_t dot = name.rfind(U'.');
-    if (dot == std::u32string::npos || dot == 0) {
+    size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
         parts.base = name;
         return parts;
     }
@@ -54,15 +48,10 @@ NameParts SplitName(const std::u32string& name) {
     return parts;
 }
 
-void Put(std::u32string& field, int index, std::u32string_view text) {
-    for (size_t i = 0;
-         i < text.size() && index + static_cast<int>(i) < static_cast<int>(field.size()); ++i)
-        field[index + i] = text[i];
-}
-
-std::u32string Ascii(std::string_view text) {
-    std::u32string out;
-    for (unsigned char ch : text) out += Cp437ToUnicode(ch);
+// Code page 437 text (numbers, dates, marks) as UTF-8.
+std::string Glyphs(std::string_view cp437) {
+    std::string out;
+    for (unsigned char ch : cp437) AppendUtf8(out, Cp437ToUnicode(ch));
     return out;
 }
 
@@ -106,10 +95,10 @@ uint8_t WindowNormalColour(const PaneState& ps) {
 // One entry's cell at a screen place in its own colours.
 void WriteEntryCell(const FileEntry& entry, int row, int column, int pane, int format, bool split,
                     ViewMode view, uint8_t normal) {
-    const std::u32string text = FileCellText(entry, pane, format, split);
+    const std::string text = FileCellText(entry, pane, format, split);
     const uint8_t fileColour = FileColour(entry, normal);
-    std::vector<Cell> cells(text.size());
-    for (size_t i = 0; i < text.size(); ++i) cells[i] = Cell{text[i], fileColour};
+    std::vector<Cell> cells;
+    AppendTextCells(cells, text, fileColour, FileFormatFor(format, split).cellWidth);
     if (entry.IsTagged(pane)) {
         const uint8_t tag = TagColour(view);
         if (gColours.wholeNameTags) {
@@ -172,69 +161,53 @@ std::string FileClockText(uint16_t packedTime, bool twelveHour) {
     return text;
 }
 
-std::u32string FileNameField(const FileEntry& entry, int format, int nameWidth) {
+// Positions count in columns: a wide character takes two, and one that would straddle the
+// end of its part leaves a blank.
+std::string FileNameField(const FileEntry& entry, int format, int nameWidth) {
     const int w = nameWidth;
-    std::u32string field(std::max(w, 0), U' ');
-    if (w < 6) return field;
-    const std::u32string name = Decode(EntryName(entry));
-    const int length = static_cast<int>(name.size());
-    const char32_t cut = Cp437ToUnicode(kCutMarkChar);
+    if (w < 6) return std::string(std::max(w, 0), ' ');
+    const std::string name = EntryName(entry);
+    const int length = TextWidth(name);
+    const std::string cut = Glyphs(std::string(1, static_cast<char>(kCutMarkChar)));
     const NameParts parts = SplitName(name);
     const bool longNames = format == kFormatLongNames;
 
-    if (longNames && (!entry.HasLongName() || length <= w)) {
-        Put(field, 0, std::u32string_view(name).substr(0, w));
-        return field;
-    }
+    if (longNames && (!entry.HasLongName() || length <= w)) return FitText(name, w);
     if (!parts.hasDot) {
-        if (length <= w) {
-            Put(field, 0, name);
-        } else {
-            Put(field, 0, std::u32string_view(name).substr(0, w - 1));
-            field[w - 1] = cut;
-        }
-        return field;
+        if (length <= w) return FitText(name, w);
+        return FitText(name, w - 1) + cut;
     }
-    // Positions w-3 .. w (indices w-4 .. w-1) hold the last dot and the extension.
-    const std::u32string_view ext(parts.ext);
-    if (longNames) {
-        Put(field, 0, std::u32string_view(name).substr(0, w - 5));
-        field[w - 5] = cut;
-        field[w - 4] = U'.';
-        Put(field, w - 3, ext.substr(0, kExtensionChars));
-        return field;
-    }
+    // Positions w-3 .. w hold the last dot and the extension.
+    std::string extension = "." + FitText(parts.ext, kExtensionChars);
+    if (longNames) return FitText(name, w - 5) + cut + extension;
     const int baseRoom = w - 4;
-    if (static_cast<int>(parts.base.size()) > baseRoom) {
-        Put(field, 0, std::u32string_view(parts.base).substr(0, baseRoom - 1));
-        field[baseRoom - 1] = cut;
-    } else {
-        Put(field, 0, parts.base);
+    std::string field = TextWidth(parts.base) > baseRoom ? FitText(parts.base, baseRoom - 1) + cut
+                                                         : FitText(parts.base, baseRoom);
+    if (TextWidth(parts.ext) > kExtensionChars) {
+        extension = "." + FitText(parts.ext, kExtensionChars - 1) + cut;
     }
-    field[w - 4] = U'.';
-    Put(field, w - 3, ext.substr(0, kExtensionChars));
-    if (ext.size() > kExtensionChars) field[w - 1] = cut;
-    return field;
+    return field + extension;
 }
 
-std::u32string FileCellText(const FileEntry& entry, int pane, int format, bool split) {
+std::string FileCellText(const FileEntry& entry, int pane, int format, bool split) {
     const FileFormat f = FileFormatFor(format, split);
-    std::u32string text(1, entry.IsTagged(pane) ? Cp437ToUnicode(kTagMarkChar) : U' ');
+    std::string text = entry.IsTagged(pane)
+                           ? Glyphs(std::string(1, static_cast<char>(kTagMarkChar)))
+                           : std::string(" ");
     text += FileNameField(entry, format, f.nameWidth);
     if (format == kFormatOneColumn || format == kFormatTwoColumns) {
         const bool wide =
             (format == kFormatOneColumn && !split) || (format == kFormatTwoColumns && split);
-        text += Ascii(wide ? SizeText(entry.size, kPicture9, kWidePictureLimit)
-                           : SizeText(entry.size, kNarrowPicture, kNarrowPictureLimit));
-        text += U' ';
-        text += Ascii(AttributeLetters(entry.attributes));
+        text += Glyphs(wide ? SizeText(entry.size, kPicture9, kWidePictureLimit)
+                            : SizeText(entry.size, kNarrowPicture, kNarrowPictureLimit));
+        text += ' ';
+        text += Glyphs(AttributeLetters(entry.attributes));
     }
     if (format == kFormatOneColumn) {
-        text += Ascii(FileDateText(entry.date, gSettings.dateFormat));
-        if (!split) text += Ascii(FileClockText(entry.time, gSettings.twelveHourClock));
+        text += Glyphs(FileDateText(entry.date, gSettings.dateFormat));
+        if (!split) text += Glyphs(FileClockText(entry.time, gSettings.twelveHourClock));
     }
-    text.resize(f.cellWidth, U' ');
-    return text;
+    return FitText(text, f.cellWidth);
 }
 
 // ---- Colours ----------------------------------------------------------------------------

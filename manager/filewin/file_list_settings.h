@@ -1,7 +1,6 @@
 #pragma once
 // The file lists' settings taken from the settings record at start-up.
 
-// Installs the filespec matcher and the directory sort into the model, sets the sort
-// criterion and order from "Sort Method" and "Sort Order" (the path setting starts off), and
-// takes the filespec parser's settings.
+// Sets the sort criterion and order from "Sort Method" and "Sort Order" (the path setting
+// starts off) and takes the filespec parser's settings.
 void TakeFileListSettings();

@@ -83,16 +83,6 @@ std::string Padded(std::string text, int width) {
     return text;
 }
 
-// A UTF-8 text as `width` cells: cut or padded.
-std::string FitCells(std::string_view utf8, int width) {
-    std::string out;
-    int cells = 0;
-    for (size_t pos = 0; pos < utf8.size() && cells < width; ++cells)
-        AppendUtf8(out, DecodeUtf8(utf8, pos));
-    out.append(width - cells, ' ');
-    return out;
-}
-
 void WriteCounter(int row, const Counter& counter, uint8_t colour) {
     WriteText(row, kValueColumn, FormatNumber(counter.count, kPicture9), colour);
     WriteText(row + 1, kValueColumn, FormatNumber(counter.bytes, kPicture9), colour);
@@ -105,16 +95,11 @@ std::string DetailName(const FileEntry& e) {
         const DisplayNameText shown = e.DisplayName();
         return Padded(std::string(shown.data(), strnlen(shown.data(), 12)), kNameWidth);
     }
-    std::u32string name;
-    std::string_view text(e.LongName());
-    for (size_t pos = 0; pos < text.size();) name += DecodeUtf8(text, pos);
-    if (static_cast<int>(name.size()) > kNameWidth) {
-        name.resize(kNameWidth);
-        name[kNameWidth - 1] = Cp437ToUnicode(kCutMarkChar);
-    }
-    std::string out;
-    for (char32_t ch : name) AppendUtf8(out, ch);
-    return FitCells(out, kNameWidth);
+    const std::string_view name(e.LongName());
+    if (TextWidth(name) <= kNameWidth) return FitText(name, kNameWidth);
+    std::string out = FitText(name, kNameWidth - 1);
+    AppendUtf8(out, Cp437ToUnicode(kCutMarkChar));
+    return out;
 }
 
 std::string RightAligned(std::string text, int width) {
@@ -127,7 +112,10 @@ std::string RightAligned(std::string text, int width) {
 
 void ComputeSlackSpace(DiskInfo* disk) {
     if (!disk || disk->slackSpace != 1) return;
-    disk->slackSpace = disk->usedBytes > disk->fileBytes ? disk->usedBytes - disk->fileBytes : 0;
+    // The files' own waste: what their clusters hold beyond their sizes (a drive may be one
+    // directory of a larger file system, whose used space says nothing about it).
+    const uint64_t allocated = disk->allocatedBytes;
+    disk->slackSpace = allocated > disk->fileBytes ? allocated - disk->fileBytes : 0;
 }
 
 // The current directory's bytes in the panel (the small file window refreshes them).
@@ -156,7 +144,7 @@ void ShowFileStats() {
     if (disk && showDisk) {
         char drive[8];
         std::snprintf(drive, sizeof drive, "%c:", disk->driveLetter);
-        WriteTextUtf8(kDriveRow, kDriveColumn, drive + FitCells(disk->volumeLabel, 11), hot);
+        WriteTextUtf8(kDriveRow, kDriveColumn, drive + FitText(disk->volumeLabel, 11), hot);
     }
     if (disk && view != ViewMode::kArchive)
         WriteText(kFreeRow, kFreeColumn, FormatNumber(disk->freeBytes, kPicture10), hot);

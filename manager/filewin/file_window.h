@@ -43,13 +43,13 @@ FileFormat FileFormatFor(int format, bool split);
 // The rows of a pane's window (its page size divided by its columns).
 int FileWindowRows(const PaneState& ps);
 
-// The window's services of other windows; unset ones do nothing.
 struct FileWindowHooks {
-    // Autoview: the viewer shows the entry in the pane right of the list.
+    // Autoview: the viewer above shows the entry in the pane right of the list (set by
+    // WireFileManager once the viewer is built; unset, the pane stays as it is).
     void (*showInAutoview)(const FileEntry* entry) = nullptr;
-    // A cursor index beyond the list (a program fault). Unset: the message is shown, a key
-    // is waited for and the process ends with -1. When a hook returns, the cursor goes to
-    // the last entry.
+    // Where tests catch a cursor index beyond the list (a program fault). Unset, as in the
+    // program: the message is shown, a key is waited for and the process ends with -1. When
+    // a hook returns, the cursor goes to the last entry.
     void (*cursorFault)(int position, int count) = nullptr;
 };
 
@@ -83,11 +83,11 @@ void OpenFileWindow(int& r, int& c);
 
 // ---- Cells -----------------------------------------------------------------------------
 
-// The text of an entry's cell (cellWidth characters) for a format: tag mark, name field, size
-// and attributes, date and time, then blanks (the separator between columns among them).
-std::u32string FileCellText(const FileEntry& entry, int pane, int format, bool split);
-// The name field alone (nameWidth characters), cut as the format cuts names.
-std::u32string FileNameField(const FileEntry& entry, int format, int nameWidth);
+// The text of an entry's cell (UTF-8, cellWidth columns) for a format: tag mark, name field,
+// size and attributes, date and time, then blanks (the separator between columns among them).
+std::string FileCellText(const FileEntry& entry, int pane, int format, bool split);
+// The name field alone (UTF-8, nameWidth columns), cut as the format cuts names.
+std::string FileNameField(const FileEntry& entry, int format, int nameWidth);
 // "rash" with "." for each attribute that is absent.
 std::string AttributeLetters(uint16_t attributes);
 // " %2d-%02d-%02d" in the order of the date format (two-digit or four-digit year).

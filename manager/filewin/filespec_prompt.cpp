@@ -40,8 +40,7 @@ bool PromptForFilespec(std::string& text) {
     WritePromptText(gScreen.barRow1, 0, "Filespec:");
     WritePromptText(gScreen.barRow3, 0, "Enter file specification");
     DrawHintLine(kHintHistory);
-    std::string buffer = text.substr(0, kFieldWidth);
-    buffer.resize(kFieldWidth, ' ');
+    std::string buffer = FitChars(text, kFieldWidth);
     EditLineOptions options;
     options.historyClass = kHistFilespec;
     options.resultForm = kResultTrimmed;

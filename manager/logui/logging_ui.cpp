@@ -1,13 +1,14 @@
-// The logging engine's hooks drawn through the screen layer.
+// What the logging engine shows, drawn through the screen layer (WireFileManager points the
+// engine's hooks here).
 
 #include "manager/logui/logging_ui.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "core/logging.h"
 #include "core/tree.h"
+#include "platform/process.h"
+#include "screen/box_chars.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -27,36 +28,6 @@ int SpinnerRow() {
     return gScreen.lineCount - 3;
 }
 
-void AdvanceSpinner(int phase) {
-    static constexpr char kPhases[4] = {'|', '\\', '\xC4', '/'};
-    WriteText(SpinnerRow(), kSpinnerColumn, std::string(1, kPhases[phase & 3]),
-              gColours.normalColour);
-}
-
-void ClearSpinnerCell() {
-    WriteText(SpinnerRow(), kSpinnerColumn, " ", gColours.normalColour);
-}
-
-int ReadUpperKey() {
-    return static_cast<int>(ReadKey(false, true));
-}
-
-void RedrawDirectoryBar() {
-    if (gKeyboard.drawBar) gKeyboard.drawBar(gKeyboard.ModifierLatch, true);
-}
-
-void QuitFromInterrupt() {
-    ResetScreen();
-    CloseScreen();
-    CloseKeyboard();
-    std::exit(0);
-}
-
-void ZeroStatistics() {
-    for (int row : kZeroedRows)
-        WriteText(row, kStatisticsColumn, kZeroField, gColours.normalColour);
-}
-
 // "###,###,###" with the thousands separator.
 std::string GroupedNumber(uint32_t value) {
     std::string digits = std::to_string(value), out;
@@ -67,16 +38,41 @@ std::string GroupedNumber(uint32_t value) {
     return std::string(out.size() < 11 ? 11 - out.size() : 0, ' ') + out;
 }
 
-void ShowFileCount(uint32_t count) {
+}  // namespace
+
+void DrawLogSpinner(int phase) {
+    static constexpr char kPhases[4] = {'|', '\\', static_cast<char>(kBoxHorizontal), '/'};
+    WriteText(SpinnerRow(), kSpinnerColumn, std::string(1, kPhases[phase & 3]),
+              gColours.normalColour);
+}
+
+void ClearLogSpinner() {
+    WriteText(SpinnerRow(), kSpinnerColumn, " ", gColours.normalColour);
+}
+
+int ReadLogKey() {
+    return static_cast<int>(ReadKey(false, true));
+}
+
+void RedrawLogCommandBar() {
+    DrawCommandBar(gKeyboard.ModifierLatch, true);
+}
+
+void ZeroLogStatistics() {
+    for (int row : kZeroedRows)
+        WriteText(row, kStatisticsColumn, kZeroField, gColours.normalColour);
+}
+
+void ShowLogFileCount(uint32_t count) {
     WriteText(kFileCountRow, kStatisticsColumn, GroupedNumber(count), gColours.normalColour);
 }
 
-void ClearStatisticsBottom() {
+void ClearLogStatisticsBottom() {
     ClearBox(19, 61, 20, 78, gColours.normalColour);
     if (gScreen.lineCount > 25) ClearBox(23, 61, 23, 78, gColours.normalColour);
 }
 
-void DrawDriveHint(bool singleDrive, bool kavro) {
+void DrawLogDriveHint(bool singleDrive, bool kavro) {
     const int row = gScreen.lineCount - 1;
     if (singleDrive) {
         WriteText(row, 69, "?", gColours.hotColour);
@@ -87,7 +83,7 @@ void DrawDriveHint(bool singleDrive, bool kavro) {
     }
 }
 
-int WalkDeviceError(std::string_view path, ErrorCode code) {
+int WalkDeviceErrorBox(std::string_view path, ErrorCode code) {
     // The walk offers Next (try again) and "Skip all errors", as when logging drives.
     bool savedDriveMode = gErrors.driveMode;
     gErrors.driveMode = true;
@@ -98,12 +94,6 @@ int WalkDeviceError(std::string_view path, ErrorCode code) {
     gErrors.skipAll = false;
     return answer;
 }
-
-void Beeper() {
-    Beep();
-}
-
-}  // namespace
 
 void ShowLogInterruptBar() {
     const uint8_t text = gColours.framesColour, hot = gColours.hotColour;
@@ -117,22 +107,4 @@ void ShowLogInterruptBar() {
     WriteText(gScreen.barRow3, 60, "F1 help  Esc cancel", text);
     RecolourCells(gScreen.barRow3, 60, gColours.inactiveColour, 2);
     RecolourCells(gScreen.barRow3, 69, hot, 3);
-}
-
-void InstallLoggingUi() {
-    gLogUi.advanceSpinner = AdvanceSpinner;
-    gLogUi.clearSpinner = ClearSpinnerCell;
-    gLogUi.peekKey = PeekKey;
-    gLogUi.takeKey = PollKey;
-    gLogUi.showInterruptBar = ShowLogInterruptBar;
-    gLogUi.readKey = ReadUpperKey;
-    gLogUi.redrawCommandBar = RedrawDirectoryBar;
-    if (!gLogUi.quitProgram) gLogUi.quitProgram = QuitFromInterrupt;
-    gLogUi.zeroStatistics = ZeroStatistics;
-    gLogUi.showFileCount = ShowFileCount;
-    gLogUi.clearStatisticsBottom = ClearStatisticsBottom;
-    gLogUi.drawDriveHint = DrawDriveHint;
-    gLogUi.beep = Beeper;
-    gLogUi.reportError = ReportError;
-    SetDeviceErrorHook(WalkDeviceError);
 }

@@ -9,7 +9,6 @@
 
 void ApplySettings() {
     gProcess.screenLines = gSettings.screenLines;
-    gProcess.logMethod = gSettings.logMethod;
     if (gProcess.editor.empty()) gProcess.editor = gSettings.editor;
     if (gProcess.viewer.empty()) gProcess.viewer = gSettings.viewer;
     gTree.highlightBarRow = static_cast<uint32_t>(gSettings.highlightBarRow);
@@ -19,7 +18,7 @@ void ApplySettings() {
     gScreen.scrollTop = gSettings.scrollBarChars[1];
     gScreen.scrollMiddle = gSettings.scrollBarChars[2];
     gScreen.scrollBottom = gSettings.scrollBarChars[3];
-    gLogSettings.logMethod = gProcess.logMethod;
+    gLogSettings.logMethod = gSettings.logMethod;
     gLogSettings.hideSystemHidden = gSettings.hideSystemHiddenDirs;
     gLogSettings.logFilesInRoot = gSettings.logFilesInRoot;
     gLogSettings.kavroKeys = gProcess.kavroKeys;

@@ -88,6 +88,11 @@ void SetClockHooks(ClockHooks hooks) {
     gClock.hooks = hooks;
 }
 
+ClockHooks ClockThreadHooks() {
+    std::lock_guard<std::mutex> lock(gClock.mutex);
+    return gClock.hooks;
+}
+
 void ResetClockThread() {
     ClockThreadControl(kClockThreadStop);
     SetClockHooks({});

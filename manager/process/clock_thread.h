@@ -17,6 +17,7 @@ struct ClockHooks {
     void (*drawSpinner)() = nullptr;  // every 250 ms (draws only while something is busy)
 };
 void SetClockHooks(ClockHooks hooks);
+ClockHooks ClockThreadHooks();
 
 // Mode 1 starts the thread or resumes it; 2 suspends it (it acknowledges before this
 // returns, so it draws nothing afterwards); 0 stops it (resuming it first) and joins it.

@@ -7,12 +7,6 @@
 
 #include "core/model.h"
 
-// Log methods; 3 is the internal one-level method used while one directory is opened.
-constexpr uint16_t kLogMethodRootOnly = 0;
-constexpr uint16_t kLogMethodTreeOnly = 1;
-constexpr uint16_t kLogMethodFullDisk = 2;
-constexpr uint16_t kLogMethodOneLevel = 3;
-
 struct ProcessGlobals {
     std::string programPath;       // the first command-line word
     std::string programDir;        // the configuration directory (host form, ends with "/")
@@ -21,7 +15,6 @@ struct ProcessGlobals {
     uint16_t screenLines = 25;
     std::string editor;
     std::string viewer;  // empty: the built-in viewer
-    uint16_t logMethod = kLogMethodRootOnly;
     bool kavroKeys = false;
     bool archiveDebug = false;
     std::string fileSpec[kPaneCount] = {"*.*", "*.*"};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/logging.h"
 #include "platform/fs.h"
 
 namespace {
@@ -34,14 +35,14 @@ void AddStartPath(std::string word, bool logMethodSwitch) {
     if (word.empty()) return;
     word = UpperCased(word);
     if (word.find('.') != std::string::npos) {
-        gProcess.logMethod = kLogMethodRootOnly;
+        gLogSettings.logMethod = kLogRootOnly;
         bool startsWithLetter = std::isalpha(static_cast<unsigned char>(word[0]));
         gProcess.startPaths.push_back(startsWithLetter ? word
                                                        : std::string(1, gProcess.currentDrive));
         return;
     }
     if (word.find('\\') != std::string::npos && !logMethodSwitch)
-        gProcess.logMethod = kLogMethodRootOnly;
+        gLogSettings.logMethod = kLogRootOnly;
     gProcess.startPaths.push_back(word);
 }
 
@@ -73,9 +74,9 @@ CommandLineFlags ReadCommandLine(const std::vector<std::string>& words) {
             } else if (upper == "/DEB") {
                 gProcess.archiveDebug = true;
             } else if (upper == "/L1" || upper == "/LT" || upper == "/LF") {
-                gProcess.logMethod = upper == "/L1"   ? kLogMethodRootOnly
-                                     : upper == "/LT" ? kLogMethodTreeOnly
-                                                      : kLogMethodFullDisk;
+                gLogSettings.logMethod = upper == "/L1"   ? kLogRootOnly
+                                         : upper == "/LT" ? kLogTreeOnly
+                                                          : kLogFullDisk;
                 flags.logMethodSwitch = true;
             } else if (upper == "/ZF") {
                 flags.useLastFileSpec = true;

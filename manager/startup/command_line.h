@@ -21,7 +21,7 @@ struct CommandLineFlags {
 };
 
 // Reads the words after the program name, in order, into gProcess (screen lines, editor,
-// viewer, log method, Kavro keys, archive debug, the panes' file specification, start paths).
-// gProcess.logMethod must hold the configured method and gProcess.currentDrive the current
-// drive before the call. Unknown switches are ignored.
+// viewer, Kavro keys, archive debug, the panes' file specification, start paths) and the log
+// method into gLogSettings. gLogSettings.logMethod must hold the configured method and
+// gProcess.currentDrive the current drive before the call. Unknown switches are ignored.
 CommandLineFlags ReadCommandLine(const std::vector<std::string>& words);

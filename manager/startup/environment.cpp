@@ -1,13 +1,13 @@
 #include "manager/startup/environment.h"
 
 #include <cctype>
-#include <cstdlib>
 
 #include "platform/fs.h"
+#include "platform/process.h"
 
 std::string CommandProcessorFromEnvironment() {
-    const char* comspec = std::getenv("COMSPEC");
-    return comspec && *comspec ? comspec : "/bin/sh";
+    const std::optional<std::string> comspec = EnvironmentValue("COMSPEC");
+    return comspec && !comspec->empty() ? *comspec : "/bin/sh";
 }
 
 TempDirResult TempDirFromValue(std::string value) {
@@ -38,8 +38,8 @@ TempDirResult TempDirFromValue(std::string value) {
 
 TempDirResult TempDirFromEnvironment() {
     for (const char* name : {"TMP", "TEMP", "TMPDIR"}) {
-        const char* value = std::getenv(name);
-        if (value) return TempDirFromValue(value);
+        if (std::optional<std::string> value = EnvironmentValue(name))
+            return TempDirFromValue(*value);
     }
     return TempDirFromValue("/tmp");
 }

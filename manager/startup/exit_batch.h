@@ -5,9 +5,11 @@
 #include <string>
 
 // The batch text (lines ending CR LF); `directory` is the drive-form path passed with Alt+Q,
-// or null after "q".
+// or null after "q". The CD argument is quoted when it holds a blank or one of &|<>^%() (a "%"
+// doubled inside the quotes); a path holding CR, LF or a double quote gets no drive and CD
+// lines at all, as after "q".
 std::string ExitBatchText(const std::string* directory);
-// Rewrites VORPAK.CMD where the program-file search finds it, else creates it in the program
-// directory. With a directory and VPK_LASTDIR_FILE set, also writes the directory's host path
-// to that file. Failures are silent.
+// Writes VORPAK.CMD in the configuration directory, and nowhere else (a VORPAK.CMD found along
+// PATH is left alone). With a directory and VPK_LASTDIR_FILE set, also writes the directory's
+// host path to that file. Both through the safe-write routine; failures are silent.
 void WriteExitBatch(const std::string* directory);

@@ -14,6 +14,7 @@
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/fileloop/file_loop.h"
+#include "manager/fileops/fileops_state.h"
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
@@ -54,6 +55,7 @@ void ResetFileManagerState() {
     ResetStatsPanel();
     ResetClockDrawing();
     ResetFileWindow();
+    ResetFileOps();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();

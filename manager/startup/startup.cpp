@@ -1,10 +1,7 @@
 #include "manager/startup/startup.h"
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 
-#include "core/file_list.h"
 #include "core/filespec.h"
 #include "core/logging.h"
 #include "core/read_dir_files.h"
@@ -12,26 +9,22 @@
 #include "manager/archive/archiver_def.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
-#include "manager/dirwin/clock_drawing.h"
-#include "manager/dirwin/stats_panel.h"
-#include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_list_settings.h"
-#include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
-#include "manager/logui/logging_ui.h"
 #include "manager/process/apply_settings.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
 #include "manager/startup/command_line.h"
 #include "manager/startup/environment.h"
 #include "manager/startup/exit_batch.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
+#include "platform/process.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
-#include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
@@ -39,13 +32,6 @@ namespace {
 
 constexpr int kHistoryFileSpec = 10;
 constexpr int kHistoryTreeSpec = 16;
-
-void WaitForEnter() {
-    int c;
-    do {
-        c = std::getchar();
-    } while (c != '\n' && c != EOF);
-}
 
 void ReadDriveLetters() {
     gProcess.currentDrive = QueryCurrentDisk();
@@ -72,35 +58,37 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     }
     // The system's own error pop-ups do not exist here; faults restore the terminal through
     // the screen layer's handlers, and a closed pipe is no reason to die.
-    std::signal(SIGPIPE, SIG_IGN);
-    // The program and its places.
+    IgnoreBrokenPipe();
+    // The program and its places; the configuration directory is settled here, once.
     ResetProcessGlobals();
     gProcess.programPath = programPath;
     gProcess.programDir = ConfigDir();
+    if (const std::string problem = ConfigDirProblem(); !problem.empty()) {
+        WriteConsoleText("\n" + problem + "\nPress [Enter] to continue...\n");
+        WaitForConsoleLine();
+    }
     InitDriveTable();
     // Settings, then the colour scheme.
     LoadSettings();
     LoadColourRules();
     ApplySettings();
-    // Both panes start with every file; the configured log method is kept, since a start
-    // path may switch to first-level logging for its own logging only.
+    // Both panes start with every file.
     for (auto& spec : gProcess.fileSpec) spec = "*.*";
-    const uint16_t configuredLogMethod = gProcess.logMethod;
     // The archiver definitions; without them archive commands find no archivers.
     if (LoadArchiverDefs() != kDefsLoaded) {
-        std::printf("Could not load ARCHIVER.BB2 - Archiving functions will be disabled\n");
-        std::printf("Press [Enter] to continue...\n");
-        WaitForEnter();
+        WriteConsoleText("Could not load ARCHIVER.BB2 - Archiving functions will be disabled\n");
+        WriteConsoleText("Press [Enter] to continue...\n");
+        WaitForConsoleLine();
     }
     // The command processor and the temporary area.
     gProcess.commandProcessor = CommandProcessorFromEnvironment();
     TempDirResult temp = TempDirFromEnvironment();
     gProcess.tempDir = temp.tempDir;
     if (temp.warn) {
-        std::printf(
+        WriteConsoleText(
             "\nPlease setup a TMP or TEMP environment variable in order to use archiving\n");
-        std::printf("\nSee VPK.DOC for more information...press [Enter] to continue]\n");
-        WaitForEnter();
+        WriteConsoleText("\nSee VPK.DOC for more information...press [Enter] to continue]\n");
+        WaitForConsoleLine();
     }
     // The drives present.
     ReadDriveLetters();
@@ -125,17 +113,10 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         gProcess.startPaths.erase(gProcess.startPaths.begin());
         gProcess.startPaths.push_back(first);
     }
-    // The frame, and the clock from here to the quit sequence.
-    InstallCommandBar();
-    InstallClockDrawing();
-    InstallLoggingUi();
-    InstallFileListModel();
-    gLogUi.quitProgram = [] { AbandonFileManager(0); };
-    gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
-    gFileLists.hooks.setBusy = SetBusy;
-    gFileLists.hooks.redrawStatistics = ShowFileStats;
+    // The parts connected, the frame, and the clock from here to the quit sequence.
+    WireFileManager();
     DrawMainFrame(false, true);
-    InstallDirectoryLoopHooks();
+    TakeTreeWindowRows();
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
     // /ZF: the newest file specification of the history.
@@ -147,12 +128,15 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     // The current directory of the current drive, to come back to after logging.
     std::string rememberedDir;
     QueryCurrentDir(gProcess.currentDrive, rememberedDir);
-    // Each start path: its drive logged when it is not yet, then its directory found.
+    // Each start path: its drive logged when it is not yet, then its directory found, with
+    // the method the command line left (a start path may have switched to first-level
+    // logging).
+    const int startPathsMethod = gLogSettings.logMethod;
     SubdirInfo* startDir = nullptr;
     for (const std::string& entry : gProcess.startPaths) {
         const bool namesDrive = entry[0] != '\\' && (entry.size() < 2 || entry[1] == ':');
         const char letter = namesDrive ? entry[0] : gProcess.currentDrive;
-        gLogSettings.logMethod = gProcess.logMethod;
+        gLogSettings.logMethod = startPathsMethod;
         if (!FindDisk(letter)) {
             int rc = LogDrive(letter, false, false, false);
             if (rc != 0 && !FindDisk(letter)) {
@@ -173,17 +157,17 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
             startDir = nullptr;
         }
     }
-    // A start path's switch to first-level logging applied to its own logging only.
+    // A start path's switch to first-level logging applied to its own logging only; the
+    // command line's /L1, /LT or /LF holds for the whole run.
     SetCurrentDir(std::string(1, gProcess.currentDrive) + ":\\" + rememberedDir);
-    if (!flags.logMethodSwitch) gProcess.logMethod = configuredLogMethod;
-    gLogSettings.logMethod = gProcess.logMethod;
+    gLogSettings.logMethod = flags.logMethodSwitch ? startPathsMethod : gSettings.logMethod;
     // Nothing could be logged.
     if (gTree.diskCount == 0 || !gTree.pdiCurrent) {
         ClockThreadControl(kClockThreadStop);
         ResetScreen();
         CloseScreen();
         CloseKeyboard();
-        std::printf("\nNo valid drives specified\n");
+        WriteConsoleText("\nNo valid drives specified\n");
         return 0;
     }
     // /VP: the tree specification is the start directory.
@@ -256,5 +240,5 @@ void AbandonFileManager(int code) {
     ResetScreen();
     CloseScreen();
     CloseKeyboard();
-    std::exit(code);
+    FatalStop("", code);
 }

@@ -208,6 +208,7 @@ uint16_t ReadAttributes(int dirFd, const std::string& hostPath, std::string_view
 
 void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
     out.size = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_size);
+    out.allocated = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_blocks) * 512;
     out.attributes = attributes;
     out.mtimeSeconds = st.st_mtim.tv_sec;
     out.lastWrite = PackLocalTime(st.st_mtim.tv_sec);

@@ -163,14 +163,16 @@ bool IsHostEntry(const std::string& path) {
     return lstat(path.c_str(), &st) == 0;
 }
 
-// The entry of `dir` equal to `name` without regard to case, or "" when none.
+// The entry of `dir` equal to `name` (as the system shows names) without regard to case, or
+// "" when none.
 std::string FindNoCase(const std::string& dir, std::string_view name) {
     DIR* d = opendir(dir.c_str());
     if (!d) return {};
     std::string found;
     while (dirent* e = readdir(d)) {
-        if (NamesEqualNoCase(e->d_name, name) && std::strcmp(e->d_name, ".") != 0 &&
-            std::strcmp(e->d_name, "..") != 0) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        const bool shown = std::strchr(e->d_name, '\\') != nullptr;
+        if (NamesEqualNoCase(shown ? ShownName(e->d_name) : std::string(e->d_name), name)) {
             found = e->d_name;
             break;
         }
@@ -316,13 +318,18 @@ ErrorCode ResolveHost(std::string_view path, ResolvedPath& out) {
     for (auto p : form.parts) {
         std::string candidate = JoinHost(host, p);
         if (!missing && !IsHostEntry(candidate)) {
-            std::string found = FindNoCase(host, p);
-            if (found.empty()) {
-                missing = true;
-            } else {
+            std::string translated = HoldsShownBackslash(p) ? JoinHost(host, HostNameOf(p)) : "";
+            std::string found;
+            if (!translated.empty() && IsHostEntry(translated)) {
+                candidate = std::move(translated);
+            } else if (!(found = FindNoCase(host, p)).empty()) {
                 candidate = JoinHost(host, found);
+            } else {
+                missing = true;
             }
         }
+        // A name still to be made goes to the host as the system shows it would be listed.
+        if (missing && HoldsShownBackslash(p)) candidate = JoinHost(host, HostNameOf(p));
         host = std::move(candidate);
     }
     out.host = host;
@@ -359,12 +366,35 @@ bool DrivePathFromHostPath(std::string_view hostPath, std::string& driveOut) {
     if (!best) return false;
     std::string rest = best->hostRoot == "/" ? host.substr(1) : host.substr(best->hostRoot.size());
     if (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-    if (rest.find('\\') != std::string::npos) return false;  // cannot be written in drive form
-    std::replace(rest.begin(), rest.end(), '/', '\\');
     driveOut.assign(1, best->letter);
     driveOut += ":\\";
-    driveOut += rest;
+    for (char c : rest) {
+        if (c == '\\') {
+            driveOut += kShownBackslash;
+        } else {
+            driveOut += c == '/' ? '\\' : c;
+        }
+    }
     return true;
+}
+
+std::string ShownName(std::string_view hostName) {
+    std::string out;
+    for (char c : hostName) {
+        if (c == '\\') {
+            out += kShownBackslash;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string HostNameOf(std::string_view shownName) {
+    std::string out(shownName);
+    for (size_t at = 0; (at = out.find(kShownBackslash, at)) != std::string::npos; ++at)
+        out.replace(at, kShownBackslash.size(), 1, '\\');
+    return out;
 }
 
 std::string HostParentOf(const std::string& host) {

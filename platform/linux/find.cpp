@@ -27,6 +27,7 @@ struct FindHandle::Impl {
     size_t offset = 0;
     bool ended = false;
     std::string entryPath;
+    std::string shownName;  // the last entry's name, when it differs from the host's
 
     ~Impl() {
         if (fd >= 0) close(fd);
@@ -62,9 +63,13 @@ ErrorCode NextEntry(FindHandle::Impl& h, FindEntry& entry) {
         h.offset += d->d_reclen;
         const char* name = d->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-        std::string_view nameView(name);
-        // A name holding a backslash cannot be written in drive form.
-        if (nameView.find('\\') != std::string_view::npos) continue;
+        const std::string_view hostName(name);
+        std::string_view nameView = hostName;
+        // A name holding a backslash is shown with U+29F5 in its place.
+        if (hostName.find('\\') != std::string_view::npos) {
+            h.shownName = ShownName(hostName);
+            nameView = h.shownName;
+        }
         if (!WildcardMatch(h.pattern, nameView)) continue;
         // Directory-only searches skip other entries by their type, without a stat.
         if (NeedsStatusOnlyForDirectories(h.mask) && d->d_type != DT_DIR && d->d_type != DT_UNKNOWN)
@@ -72,8 +77,8 @@ ErrorCode NextEntry(FindHandle::Impl& h, FindEntry& entry) {
         struct stat st;
         if (fstatat(h.fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
         h.entryPath.resize(h.hostDir.size());
-        h.entryPath += nameView;
-        uint16_t attributes = ReadAttributes(h.fd, h.entryPath, nameView, st, h.store);
+        h.entryPath += hostName;
+        uint16_t attributes = ReadAttributes(h.fd, h.entryPath, hostName, st, h.store);
         const uint16_t special = attributes & (kAttrHidden | kAttrSystem | kAttrDirectory);
         if (special & ~allowed) continue;
         if ((attributes & required) != required) continue;

@@ -54,3 +54,13 @@ uint16_t ReadAttributes(int dirFd, const std::string& hostPath, std::string_view
 void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out);
 
 std::string HostParentOf(const std::string& host);
+
+// A host name holding "\" (the separator of drive form) is shown with U+29F5 (reverse solidus
+// operator) in its place, and translated back when it goes to the host; an entry whose name
+// really holds U+29F5 is taken first.
+constexpr std::string_view kShownBackslash = "\xE2\xA7\xB5";
+std::string ShownName(std::string_view hostName);
+std::string HostNameOf(std::string_view shownName);
+inline bool HoldsShownBackslash(std::string_view name) {
+    return name.find(kShownBackslash) != std::string_view::npos;
+}

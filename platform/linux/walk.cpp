@@ -97,6 +97,18 @@ int OpenDirectoryAt(int parentFd, const char* name) {
     return openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+// A name as ReadEntries shows it: exactly first, then with U+29F5 turned back into "\".
+// `hostName` is the name that was opened.
+int OpenShownDirectoryAt(int parentFd, std::string_view name, std::string& hostName) {
+    hostName.assign(name);
+    int fd = OpenDirectoryAt(parentFd, hostName.c_str());
+    if (fd < 0 && errno == ENOENT && HoldsShownBackslash(name)) {
+        hostName = HostNameOf(name);
+        fd = OpenDirectoryAt(parentFd, hostName.c_str());
+    }
+    return fd;
+}
+
 ErrorCode OpenChildError(int err) {
     if (err == ELOOP || err == ENOTDIR || err == ENOENT) return kErrPathNotFound;
     return ErrorFromErrno(err);
@@ -120,8 +132,8 @@ void WalkDirectory::Adopt(int fd, uint64_t device, const WalkDirectory& parent,
 
 ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view name) {
     Close();
-    std::string nameText(name);
-    int fd = OpenDirectoryAt(parent.fd_, nameText.c_str());
+    std::string hostName;
+    int fd = OpenShownDirectoryAt(parent.fd_, name, hostName);
     if (fd < 0) return OpenChildError(errno);
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -129,7 +141,7 @@ ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view
         close(fd);
         return ErrorFromErrno(err);
     }
-    Adopt(fd, st.st_dev, parent, name);
+    Adopt(fd, st.st_dev, parent, hostName);
     return kNoError;
 }
 
@@ -137,6 +149,13 @@ ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, const WalkEntry&
     Close();
     // Names are stored with a zero byte behind them.
     int fd = OpenDirectoryAt(parent.fd_, parent.names_.data() + entry.nameOffset);
+    if (fd < 0 && errno == ENOENT && HoldsShownBackslash(parent.NameOf(entry))) {
+        std::string hostName;
+        fd = OpenShownDirectoryAt(parent.fd_, parent.NameOf(entry), hostName);
+        if (fd < 0) return OpenChildError(errno);
+        Adopt(fd, entry.status.device, parent, hostName);
+        return kNoError;
+    }
     if (fd < 0) return OpenChildError(errno);
     Adopt(fd, entry.status.device, parent, parent.NameOf(entry));
     return kNoError;
@@ -168,14 +187,25 @@ void WalkDirectory::DropNames() {
 ErrorCode WalkDirectory::OpenBelow(const WalkDirectory& top, std::string_view relativeHostPath) {
     Close();
     std::string path(relativeHostPath);
-    struct open_how how = {};
-    how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
-    int fd = static_cast<int>(syscall(SYS_openat2, top.fd_, path.c_str(), &how, sizeof how));
-    if (fd < 0 && errno == ENOSYS) {
-        // Kernels before 5.6: the components were found as directories by the walk, so only
-        // a change in the meantime could put a link on the way; the last one is never taken.
-        fd = openat(top.fd_, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    auto openBelow = [&] {
+        struct open_how how = {};
+        how.flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+        how.resolve =
+            RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
+        int fd = static_cast<int>(syscall(SYS_openat2, top.fd_, path.c_str(), &how, sizeof how));
+        if (fd < 0 && errno == ENOSYS) {
+            // Kernels before 5.6: the components were found as directories by the walk, so
+            // only a change in the meantime could put a link on the way; the last one is never
+            // taken.
+            fd = openat(top.fd_, path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        return fd;
+    };
+    int fd = openBelow();
+    // Names the walk showed with U+29F5 for a backslash.
+    if (fd < 0 && errno == ENOENT && HoldsShownBackslash(path)) {
+        path = HostNameOf(path);
+        fd = openBelow();
     }
     if (fd < 0) {
         int err = errno;
@@ -223,16 +253,22 @@ ErrorCode WalkDirectory::ReadEntries(WalkDetail detail, std::vector<WalkEntry>& 
                 d->d_type != DT_UNKNOWN)
                 continue;
             size_t length = std::strlen(name);
-            if (std::memchr(name, '\\', length)) continue;
             struct stat st;
             if (fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone meanwhile
             if (detail == WalkDetail::kDirectoriesOnly && !S_ISDIR(st.st_mode)) continue;
             WalkEntry entry;
-            entry.nameOffset = static_cast<uint32_t>(names_.size());
-            entry.nameLength = static_cast<uint32_t>(length);
-            names_.insert(names_.end(), name, name + length + 1);
             FillStatus(st, AttributesAt(fd_, name, length, st, store, hostPath_, scratch),
                        entry.status);
+            entry.nameOffset = static_cast<uint32_t>(names_.size());
+            if (std::memchr(name, '\\', length)) {
+                // Shown with U+29F5 for each backslash; OpenChild finds the host name again.
+                const std::string shown = ShownName(std::string_view(name, length));
+                entry.nameLength = static_cast<uint32_t>(shown.size());
+                names_.insert(names_.end(), shown.c_str(), shown.c_str() + shown.size() + 1);
+            } else {
+                entry.nameLength = static_cast<uint32_t>(length);
+                names_.insert(names_.end(), name, name + length + 1);
+            }
             out.push_back(entry);
         }
     }

@@ -375,9 +375,15 @@ int RealTerminal::SetLines(int requested) {
         {
             TerminalOutputLock lock;
             tooSmall_ = true;
+            if (linesSet_) {
+                // Running already (a quit key at the message, a new line count): the grid
+                // keeps its count and waits for the room behind the message; nobody waits here.
+                ShowTooSmall(lines_);
+                return lines_;
+            }
             ShowTooSmall(kMinScreenLines);
         }
-        // Wait for a resize; Ctrl+C gives up.
+        // At start: wait for a resize; Ctrl+C gives up.
         struct pollfd fds[2] = {{options_.inFd, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
         if (poll(fds, 2, 1000) > 0) {
             if (fds[1].revents & POLLIN) {
@@ -624,7 +630,10 @@ void RealTerminal::Pump(int timeoutMs) {
         }
         decoder_.Feed(std::string_view(buffer, size_t(n)), decoded);
     }
-    for (const KeyRecord& key : decoded) keys_.push_back(key);
+    for (const KeyRecord& key : decoded) {
+        // Keys typed at the "too small" message would act on a screen nobody sees.
+        if (!tooSmall_ || KeyCountsWhileTooSmall(key)) keys_.push_back(key);
+    }
 }
 
 void RealTerminal::HandleResize() {

@@ -76,3 +76,9 @@ std::string TooSmallMessage(int neededLines, int rows, int cols) {
            " characters, it has " + std::to_string(cols) + " x " + std::to_string(rows) +
            ". Please make it larger.";
 }
+
+bool KeyCountsWhileTooSmall(const KeyRecord& key) {
+    constexpr uint8_t kScanQ = 0x10;
+    if (key.ch == 'q' || key.ch == 'Q') return true;
+    return key.ch == 0 && key.scan == kScanQ;  // Alt+Q: the Q key without a character
+}

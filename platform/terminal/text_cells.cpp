@@ -19,7 +19,11 @@ constexpr WidthRun kWidthRuns[] = {
 }  // namespace
 
 int CharWidth(char32_t cp) {
+    // The ranges the screen draws most, without a search: ASCII, Latin, the box and block
+    // characters of the frames.
     if (cp >= 0x20 && cp < 0x7F) return 1;
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return -1;
+    if (cp < 0x300 || (cp >= 0x2460 && cp < 0x25FD)) return 1;
     const WidthRun* end = std::end(kWidthRuns);
     const WidthRun* run = std::upper_bound(
         std::begin(kWidthRuns), end, cp, [](char32_t c, const WidthRun& r) { return c < r.first; });
@@ -58,6 +62,15 @@ int TextWidth(std::string_view utf8) {
         pos += tc.length;
     }
     return width;
+}
+
+std::string FitChars(std::string_view utf8, int count) {
+    size_t pos = 0;
+    int n = 0;
+    for (; pos < utf8.size() && n < count; ++n) pos += NextTextChar(utf8, pos).length;
+    std::string out(utf8.substr(0, pos));
+    out.append(static_cast<size_t>(std::max(0, count - n)), ' ');
+    return out;
 }
 
 std::string_view CutText(std::string_view utf8, int width) {

@@ -62,10 +62,18 @@ void VirtualTerminal::SetCursorPos(int row, int col) {
 }
 
 bool VirtualTerminal::NextVisible(bool take, KeyRecord& out) {
-    if (mode_ == KeyboardMode::kPrompt) {
-        while (!keys_.empty() && IsShiftReport(keys_.front().key)) keys_.pop_front();
+    for (;;) {
+        if (keys_.empty()) return false;
+        const ScriptedKey& next = keys_.front();
+        if (next.resizeRows > 0) {
+            SetTerminalSize(next.resizeRows, next.resizeCols);
+            tooSmall_ = termRows_ < lines_ || termCols_ < kScreenColumns;
+        } else if (!(tooSmall_ && !KeyCountsWhileTooSmall(next.key)) &&
+                   !(mode_ == KeyboardMode::kPrompt && IsShiftReport(next.key))) {
+            break;
+        }
+        keys_.pop_front();
     }
-    if (keys_.empty()) return false;
     out = keys_.front().key;
     if (take) keys_.pop_front();
     return true;
@@ -103,6 +111,13 @@ bool VirtualTerminal::PeekTypedAhead(KeyRecord& out) {
 
 void VirtualTerminal::PushTypeAhead(std::initializer_list<int> keyCodes) {
     for (int code : keyCodes) keys_.push_back({KeyRecordFromKeyCode(code), true});
+}
+
+void VirtualTerminal::PushResize(int rows, int cols) {
+    ScriptedKey resize{KeyRecord{}, false};
+    resize.resizeRows = rows;
+    resize.resizeCols = cols;
+    keys_.push_back(resize);
 }
 
 void VirtualTerminal::FlushKeys() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -212,6 +213,18 @@ TEST_F(QdxColoursTest, AltF10FromTheDisplayRedrawsInTheNewColours) {
     EXPECT_EQ(RunCompareDisplay(message), 0);
     EXPECT_EQ(vt->Text(1, 6, 4), "same");
     EXPECT_EQ(vt->AttrAt(1, 6), 0x1F);
+}
+
+TEST_F(QdxColoursTest, EnterNeverFollowsALinkAtTheTemporaryName) {
+    drives.MakeFile('C', "victim", "precious");
+    ASSERT_EQ(symlink(drives.Host('C', "victim").c_str(),
+                      (home + "/qdx.ini.new-" + std::to_string(getpid())).c_str()),
+              0);
+    vt->PushText("F");
+    vt->PushKeyCode(kKeyEnter);
+    ColourSetup(25);
+    EXPECT_EQ(drives.ReadFile('C', "victim"), "precious");
+    EXPECT_EQ(drives.ReadFile('C', "home/qdx.ini"), Slots());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "compare/colour_setup.h"
 #include "compare/compare_display.h"
+#include "compare/compare_engine.h"
 #include "compare/compare_program_state.h"
 #include "compare/compare_session.h"
 #include "compare/help_pages.h"
@@ -62,6 +63,12 @@ class QdxDisplay : public ::testing::Test {
     TempDrives drives{"C"};
     VirtualTerminal* vt = nullptr;
 };
+
+int CharCount(const std::string& utf8) {
+    int count = 0;
+    for (unsigned char c : utf8) count += (c & 0xC0) != 0x80;
+    return count;
+}
 
 std::string Numbered(int count, const char* prefix = "line ") {
     std::string text;
@@ -263,6 +270,60 @@ TEST_F(QdxDisplay, HexModeAndLineNumbersChangeTheRecordLength) {
     vt->PushKeyCode(kKeyRight);
     RunCompareDisplay(message);
     EXPECT_EQ(gDisplay.offset, 0);
+}
+
+// The number column is one wider than the digits of the larger file's line count, never
+// narrower than five: a blank always separates number and text, and no digit is lost.
+TEST_F(QdxDisplay, LineNumberColumnGrowsWithTheLargerFile) {
+    struct Case {
+        int lines1, lines2;
+        const char* top;     // the first row of panel 1, from column 1
+        const char* bottom;  // the last row of panel 2 after End (row 5), from column 41
+    };
+    const Case cases[] = {
+        {9999, 9999, "   1 line 1", "9999 line 9999"},
+        {10000, 12, "    1 line 1", "    - "},
+        {12, 10000, "    1 line 1", "10000 line 10000"},
+        {123456, 123456, "     1 line 1", "123456 line 123456"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lines1) + " and " + std::to_string(c.lines2) + " lines");
+        ResetDisplayState();
+        Keys({kKeyEnd});
+        Show(Numbered(c.lines1), Numbered(c.lines2));
+        Keys({kKeyHome});
+        std::string message;
+        RunCompareDisplay(message);
+        EXPECT_EQ(Text(1, 1, CharCount(c.top)), c.top);
+        Keys({kKeyEnd});
+        RunCompareDisplay(message);
+        EXPECT_EQ(Text(5, 41, CharCount(c.bottom)), c.bottom) << vt->Dump();
+        EXPECT_EQ(vt->AttrAt(5, 41), kNumbers);
+    }
+    EXPECT_EQ(LineNumberColumnWidth(0), 5);
+    EXPECT_EQ(LineNumberColumnWidth(9999), 5);
+    EXPECT_EQ(LineNumberColumnWidth(10000), 6);
+    EXPECT_EQ(LineNumberColumnWidth(4000000000u), 11);
+}
+
+TEST_F(QdxDisplay, HexRecordsMakeRoomForTheirNumbers) {
+    CompareOptions hex;
+    hex.hexMode = true;
+    EXPECT_EQ(HexRecordLength(hex, 8 * 9999), 8u);   // as before: 9,999 records of 8 bytes
+    EXPECT_EQ(HexRecordLength(hex, 8 * 10000), 7u);  // a sixth column leaves room for 7
+    hex.horizontalSplit = true;
+    EXPECT_EQ(HexRecordLength(hex, 18 * 9999), 18u);
+    EXPECT_EQ(HexRecordLength(hex, 18 * 9999 + 1), 17u);
+    hex.horizontalSplit = false;
+    const std::string bytes(8 * 10000, 'A');
+    Show(bytes, bytes, "", hex);
+    EXPECT_EQ(gCompare.spans[0].count, 11429u);  // 80,000 bytes in records of 7
+    // "    1 " then seven bytes and their characters, all inside the panel.
+    EXPECT_EQ(Text(1, 1, 6), "    1 ");
+    EXPECT_EQ(Text(1, 7, 21), "41 41 41 41 41 41 41 ");
+    EXPECT_EQ(Text(1, 32, 7), "AAAAAAA");
+    EXPECT_EQ(Text(1, 47 + 25, 7), "AAAAAAA");  // the right panel's last byte in its last cell
+    EXPECT_EQ(vt->CharAt(1, 79), U'\u2502');
 }
 
 TEST_F(QdxDisplay, HorizontalSplit) {

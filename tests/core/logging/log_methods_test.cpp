@@ -56,6 +56,25 @@ TEST_P(LoggingTest, EachMethodLogsItsTreeAndCounters) {
     }
 }
 
+// The drive's allocated bytes: what its files take on the disk (st_blocks), summed as the full
+// log reads them, by every walk; any other log method starts the total again.
+TEST_P(LoggingTest, FullLogSumsTheFilesAllocatedBytes) {
+    MakeStandardTree();
+    drives.MakeFile('C', "Alpha/big", std::string(100000, 'b'));
+    uint64_t expected = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(drives.Host('C'))) {
+        struct stat st;
+        ASSERT_EQ(lstat(e.path().c_str(), &st), 0);
+        if (!S_ISDIR(st.st_mode)) expected += static_cast<uint64_t>(st.st_blocks) * 512;
+    }
+    DiskInfo* disk = Log(kLogFullDisk);
+    EXPECT_EQ(disk->allocatedBytes.load(), expected);
+    EXPECT_GE(disk->allocatedBytes.load(), 100000u);
+    ResetModel();
+    disk = Log(kLogTreeOnly);
+    EXPECT_EQ(disk->allocatedBytes.load(), 0u);
+}
+
 TEST_P(LoggingTest, FullLogFillsRecordsInNameOrder) {
     MakeStandardTree();
     DiskInfo* disk = Log(kLogFullDisk);
@@ -261,6 +280,35 @@ TEST_P(LoggingTest, ReleasingWithTagsInOnePaneOnly) {
     EXPECT_EQ(disk->slackSpace, 0u);
     EXPECT_EQ(alpha->firstChild, nullptr);
     EXPECT_EQ(disk->treeLineCount, 4u);
+    ExpectCountersAdd(disk);
+}
+
+// Names holding "\\" are logged, counted and tagged like any other, shown with U+29F5.
+TEST_P(LoggingTest, BackslashNamesAreLoggedCountedAndTagged) {
+    drives.MakeFile('C', "one\\two/three\\four.txt", "1234");
+    drives.MakeFile('C', "one\\two/deeper\\still/x", "12");
+    drives.MakeFile('C', "plain/a\\b", "123");
+    DiskInfo* disk = Log(kLogFullDisk);
+    EXPECT_EQ(Tree(disk), (std::vector<std::string>{"one\u29F5two",
+                                                    "one\u29F5two\\deeper\u29F5still", "plain"}));
+    EXPECT_EQ(disk->fileCount, 3u);
+    EXPECT_EQ(disk->fileBytes, 9u);
+    SubdirInfo* one = Node(disk, "one\u29F5two");
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->files.size(), 1u);
+    EXPECT_EQ(one->files[0].Name(), "three\u29F5four.txt");
+    EXPECT_TRUE(SetRecordTag(one->files[0], 0, true, nullptr));
+    EXPECT_EQ(disk->tag[0].count, 1u);
+    EXPECT_EQ(disk->tag[0].bytes, 4u);
+    ExpectCountersAdd(disk);
+    // The files are read again through the shown name.
+    SubdirInfo* deeper = Node(disk, "one\u29F5two\\deeper\u29F5still");
+    ASSERT_NE(deeper, nullptr);
+    ReleaseFiles(deeper, false);
+    EXPECT_EQ(disk->fileCount, 2u);
+    ReadDirFiles(disk, deeper);
+    EXPECT_EQ(deeper->fileCount, 1u);
+    EXPECT_EQ(disk->fileCount, 3u);
     ExpectCountersAdd(disk);
 }
 

@@ -4,7 +4,8 @@
 
 #include "core/logging.h"
 #include "core/tree.h"
-#include "manager/logui/logging_ui.h"
+#include "manager/dirloop/directory_loop.h"
+#include "manager/startup/wiring.h"
 #include "platform/virtual_terminal.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -19,6 +20,7 @@ struct PeekWatch {
     int escAt = 0;
     std::u32string spinnerSeen;
     uint8_t spinnerAttr = 0;
+    std::string statisticsBeforeTree;  // rows 10, 11 and 20 of the values column
     VirtualTerminal* vt = nullptr;
 };
 PeekWatch gWatch;
@@ -30,6 +32,12 @@ int WatchingPeek() {
         gWatch.vt->PushKeyCode(27);
     }
     return PeekKey();
+}
+
+// The statistics fields as the walk left them, then the tree drawn over them as always.
+void WatchingTreeChanged() {
+    for (int row : {10, 11, 20}) gWatch.statisticsBeforeTree += gWatch.vt->Text(row, 67, 11);
+    DrawTreeAfterLogging();
 }
 
 class LoggingUiTest : public ::testing::Test {
@@ -44,11 +52,12 @@ class LoggingUiTest : public ::testing::Test {
         vt = &InstallVirtualTerminal(25);
         InitScreen(25);
         OpenKeyboard();
+        WireFileManager();
         gLogUi.quitProgram = [] { ADD_FAILURE() << "quit"; };
-        InstallLoggingUi();
         gWatch = PeekWatch();
         gWatch.vt = vt;
         gLogUi.peekKey = WatchingPeek;
+        gLogUi.treeChanged = WatchingTreeChanged;
     }
     void TearDown() override {
         ResetModel();
@@ -88,11 +97,9 @@ TEST_F(LoggingUiTest, SpinnerInterruptBarAndStatisticsFields) {
     EXPECT_EQ(disk->treeLineCount, 6u);
     EXPECT_EQ(disk->fileCount, 7u);
     // The spinner cell is cleared at the end; the statistics fields were zeroed and the
-    // running file count shown.
+    // running file count shown before the tree was drawn.
     EXPECT_EQ(vt->CharAt(gScreen.lineCount - 3, 79), U' ');
-    EXPECT_EQ(vt->Text(11, 67, 11), "          0");
-    EXPECT_EQ(vt->Text(20, 67, 11), "          0");
-    EXPECT_EQ(vt->Text(10, 67, 11), "          7");
+    EXPECT_EQ(gWatch.statisticsBeforeTree, "          7          0          0");
 }
 
 TEST_F(LoggingUiTest, EscInTheInterruptBarAbandons) {

@@ -147,6 +147,30 @@ TEST(TerminalE2eTest, LineCountRule) {
     }
 }
 
+TEST(TerminalE2eTest, KeysTypedAtTheTooSmallMessageAreDropped) {
+    TmuxSession tmux(80, 25);
+    ASSERT_TRUE(StartTermTest(tmux));
+    ASSERT_TRUE(tmux.WaitForText("READY")) << tmux.CaptureText();
+    tmux.SendKeys({"A"});
+    ASSERT_TRUE(tmux.WaitForText("KEY 041")) << tmux.CaptureText();
+    tmux.Resize(80, 20);
+    ASSERT_TRUE(tmux.WaitForText("too small")) << tmux.CaptureText();
+    tmux.SendKeys({"B", "Down", "M-f"});
+    tmux.Resize(80, 25);
+    ASSERT_TRUE(tmux.WaitForText("BAR3")) << tmux.CaptureText();
+    tmux.SendKeys({"C"});
+    ASSERT_TRUE(tmux.WaitForText("KEY 043")) << tmux.CaptureText();
+    // Row 10 lists every key the program took: none of those typed at the message.
+    EXPECT_EQ(tmux.Capture()[10], "041 043") << tmux.CaptureText();
+
+    // The quit keys still count while the window is too small.
+    tmux.Resize(80, 20);
+    ASSERT_TRUE(tmux.WaitForText("too small")) << tmux.CaptureText();
+    tmux.SendKeys({"q"});
+    ASSERT_TRUE(tmux.WaitForExit()) << tmux.CaptureText();
+    EXPECT_EQ(tmux.ExitCode(), 0);
+}
+
 TEST(TerminalE2eTest, TerminalRestoredAfterSigterm) {
     TmuxSession tmux(80, 25);
     ASSERT_TRUE(StartTermTest(tmux));

@@ -110,6 +110,29 @@ TEST_F(VpkQuit, BarsCycleAndASecondDriveIsLogged) {
     EXPECT_EQ(tmux.ExitCode(), 0);
 }
 
+TEST_F(VpkQuit, CjkNamesInTheTreeKeepTheGrid) {
+    drives.MakeDir('C', "データ");
+    drives.MakeDir('C', "日本語/サブ");
+    StartVpk({"C"});
+    ASSERT_TRUE(tmux.WaitForText("日本語", 8000)) << tmux.CaptureText();
+    // Each wide character takes two columns: the frame after the tree stays in column 58.
+    std::string data, japanese;
+    for (const std::string& line : tmux.Capture()) {
+        if (line.find("データ") != std::string::npos) data = line;
+        if (line.find("日本語") != std::string::npos) japanese = line;
+    }
+    const std::string frame = "│";
+    EXPECT_EQ(data.substr(0, data.find(frame) + frame.size()),
+              "░+├──データ" + std::string(47, ' ') + "│")
+        << tmux.CaptureText();
+    EXPECT_EQ(japanese.substr(0, japanese.find(frame) + frame.size()),
+              "░+└──日本語" + std::string(47, ' ') + "│")
+        << tmux.CaptureText();
+    tmux.SendKeys({"q"});
+    ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();
+    EXPECT_EQ(tmux.ExitCode(), 0);
+}
+
 TEST(VpkStart, TheTemporaryAreaWarningIsReadableBeforeTheScreenOpens) {
     TempDrives drives("C");
     TmuxSession tmux(80, 25);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "manager/dirloop/directory_loop.h"
 #include "manager/process/process_globals.h"
 #include "support/vpk_session.h"
 
@@ -138,6 +140,100 @@ TEST_F(DirectoryLoopTest, ConfigurationProgramSavingReloadsTheSettings) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, MissingConfigurationProgramIsReported) {
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    setenv("PATH", "/nonexistent", 1);  // nowhere to find vpk_cfg
+    int code = Run(
+        {"C"}, {{nullptr, {kKeyAltF10}},
+                {[](VirtualTerminal& t) {
+                     EXPECT_EQ(t.RowText(24).substr(0, 35), "Error: [02] File Not Found: vpk_cfg")
+                         << t.Dump();
+                     EXPECT_TRUE(Contains(t.RowText(24), "Esc")) << t.Dump();
+                     EXPECT_EQ(t.SuspendCount(), 0);  // nothing was started
+                 },
+                 {kKeyEnter}},
+                {[](VirtualTerminal& t) {
+                     // The bar row as it was, and the tree goes on.
+                     EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump();
+                     EXPECT_FALSE(Contains(t.RowText(24), "Error")) << t.Dump();
+                 },
+                 {'q'}}});
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(code, 0);
+}
+
+// Each pane's file specification stays with its pane when the split ends, from either pane,
+// with the selection inverted or not: the label, the counts and the lists agree.
+TEST_F(DirectoryLoopTest, UnsplitKeepsEachPanesFilespecWithIt) {
+    drives.MakeFile('C', "a.gz", "1");
+    drives.MakeFile('C', "b.gz", "22");
+    drives.MakeFile('C', "c.txt", "333");
+    struct Case {
+        int fromPane;
+        bool invert;
+        const char* label;
+        uint32_t matching;  // of the root's three files
+    };
+    const Case cases[] = {
+        {0, false, "*.gz", 2},
+        {1, false, "*.*", 3},
+        {0, true, "*.gz", 1},
+        {1, true, "*.*", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("from pane ") + std::to_string(c.fromPane) +
+                     (c.invert ? ", inverted" : ""));
+        ResetFileManagerState();
+        vt = &InstallVirtualTerminal(25);
+        std::vector<SessionStep> steps = {
+            {nullptr, {kKeyF8}},
+            {nullptr, Typed("f*.gz", {kKeyEnter})},
+            {nullptr, {kKeyTab}},
+            {nullptr, Typed("f*.*", {kKeyEnter})},
+        };
+        if (c.invert) steps.push_back({nullptr, {'i', 'F'}});
+        if (c.fromPane == 0) steps.push_back({nullptr, {kKeyTab}});
+        steps.push_back({nullptr, {kKeyF8}});
+        steps.push_back({[&c](VirtualTerminal& t) {
+                             EXPECT_FALSE(gPanes.split);
+                             EXPECT_EQ(gPanes.pane[0].fileSpec, c.label);
+                             const std::string label = c.label;
+                             EXPECT_EQ(t.Text(2, 65, int(label.size()) + 1), label + " ")
+                                 << t.Dump();
+                             EXPECT_EQ(gTree.pdiCurrent->match[0].count, c.matching);
+                             EXPECT_EQ(gTree.pdiCurrent->root->match[0].count, c.matching);
+                             uint32_t listed = 0;
+                             for (const FileEntry& e : gTree.pdiCurrent->root->files)
+                                 listed += e.Matches(0);
+                             EXPECT_EQ(listed, c.matching);
+                         },
+                         {'q'}});
+        EXPECT_EQ(Run({"C"}, steps), 0);
+    }
+}
+
+// While the window is too small for the grid, keys never move the tree unseen; only the quit
+// keys count.
+TEST_F(DirectoryLoopTest, KeysAtTheTooSmallMessageAreDropped) {
+    int code = Run({"C"}, {{[](VirtualTerminal& t) {
+                                t.PushResize(20, 80);
+                                t.PushKeyCodes({kKeyDown, kKeyDown, 'x', kKeyEnter});
+                                t.PushResize(25, 80);
+                            },
+                            {}},
+                           {[](VirtualTerminal& t) {
+                                EXPECT_FALSE(t.TooSmall());
+                                EXPECT_EQ(gTree.psiCurrent, gTree.pdiCurrent->root) << t.Dump();
+                                t.PushResize(24, 100);
+                                t.PushKeyCodes({kKeyDown, kKeyAltQ});
+                            },
+                            {}}});
+    EXPECT_EQ(code, 0);
+    // Alt+Q from the root: the Down typed at the message was dropped as well.
+    EXPECT_TRUE(Contains(Batch(), "C:\r\nCD \\\r\n")) << Batch();
+}
+
 TEST_F(DirectoryLoopTest, TaggingInTheTreeShowsTheDirectorysTags) {
     int code = Run({"C:\\WORK"},
                    {{[](VirtualTerminal& t) {
@@ -201,8 +297,15 @@ TEST_F(DirectoryLoopTest, TheDriveListShowsLabelAndFreeSpaceAndEscKeepsThePrompt
         Run({"C"},
             {{nullptr, {'l', kKeyUp}},
              {[](VirtualTerminal& t) {
-                  // " C : ", the label in 12 columns, the free bytes in "###,###,###,###".
-                  const std::regex line("│ C : .{12}( *[0-9]{1,3}(,[0-9]{3})*) │");
+                  // The pick window's list 22: 17 rows on 25 lines, the box's left edge at
+                  // column 30, the empty slot above the oldest line.
+                  EXPECT_EQ(t.Text(3, 30, 1), "┌") << t.Dump();
+                  EXPECT_EQ(t.Text(3, 64, 1), "┐");
+                  EXPECT_EQ(t.Text(21, 30, 1), "└");
+                  EXPECT_EQ(t.Text(18, 31, 33), std::string(33, ' '));
+                  // The lock marker, " C : ", the label in 12 columns, the free bytes in
+                  // "###,###,###,###".
+                  const std::regex line("│  C : .{12}( *[0-9]{1,3}(,[0-9]{3})*)│");
                   bool found = false;
                   for (int row = 0; row < t.Lines() && !found; ++row) {
                       std::smatch m;
@@ -270,6 +373,37 @@ TEST_F(DirectoryLoopTest, TheTreeSpecPromptJumpsToATypedPathAndRemembersIt) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, TabInTheTreeSpecPromptCompletesFromTheTree) {
+    // The root's directories are known: docs and WORK, in name order.
+    int code = Run(
+        {"C"},
+        {{nullptr, Typed("\\c:\\", {kKeyTab})},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(22, 10, 10), "C:\\docs   ") << t.Dump();
+              EXPECT_EQ(t.CursorCol(), 10 + 7);
+          },
+          {kKeyTab}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(22, 10, 10), "C:\\WORK   ") << t.Dump();
+              t.ResetCounters();
+          },
+          Typed("\\s", {kKeyTab, kKeyEnter})},
+         {[](VirtualTerminal& t) {
+              // Below WORK the tree knew nothing yet: a beep. Enter logged
+              // WORK on the way to the typed path, which it does not hold.
+              EXPECT_EQ(t.BeepCount(), 1);
+              EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\") << t.Dump();
+          },
+          Typed("\\c:\\work\\s", {kKeyTab})},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(22, 10, 11), "C:\\WORK\\SRC") << t.Dump(); },
+          {kKeyEnter}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK\\SRC") << t.Dump();
+          },
+          {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
     int code = Run({"C"}, {{nullptr, Typed(";D:\\DATA", {kKeyEnter})},
                            {[](VirtualTerminal& t) {
@@ -315,6 +449,23 @@ TEST_F(DirectoryLoopTest, AvailableSpaceAsksForAPresentDriveAndShowsItsFreeBytes
               {'a', kKeyEsc}},
              {[](VirtualTerminal& t) { EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR") << t.Dump(); },
               {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, F1IsInactiveOnlyInTheLogPrompt) {
+    auto hint = [](uint8_t f1Colour) {
+        return [f1Colour](VirtualTerminal& t) {
+            EXPECT_EQ(t.Text(24, 60, 19), "F1 help  Esc cancel") << t.Dump();
+            EXPECT_EQ(t.AttrAt(24, 60), f1Colour) << t.Dump();
+            EXPECT_EQ(t.AttrAt(24, 61), f1Colour);
+            EXPECT_EQ(t.AttrAt(24, 69), gColours.hotColour);
+        };
+    };
+    int code = Run({"C"}, {{nullptr, {'a'}},
+                           {hint(gColours.hotColour), {kKeyEsc, kKeyAltR}},
+                           {hint(gColours.hotColour), {kKeyEsc, 'l'}},
+                           {hint(gColours.inactiveColour), {kKeyEsc}},
+                           {nullptr, {'q'}}});
     EXPECT_EQ(code, 0);
 }
 
@@ -408,6 +559,34 @@ TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDire
                                      EXPECT_EQ(barRowText(t), "D45") << t.Dump();
                                  },
                                  {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, KeysOfCommandsStillToComeBeepAndLeaveTheTreeAsItWas) {
+    size_t count = 0;
+    const DirectoryKeyBinding* table = DirectoryKeyBindings(count);
+    std::vector<int> notBuilt;
+    for (size_t i = 0; i < count; ++i) {
+        EXPECT_EQ(FindDirectoryKeyBinding(table[i].key), &table[i]) << "key bound twice";
+        if (!table[i].handler) notBuilt.push_back(table[i].key);
+    }
+    // The screen below the clock's row, and the path on that row.
+    auto screen = [](VirtualTerminal& t) {
+        std::string text = t.Text(0, 0, 58);
+        for (int row = 1; row < t.Lines(); ++row) text += "\n" + t.RowText(row);
+        return text;
+    };
+    std::string before;
+    int code = Run({"C:\\WORK"}, {{[&](VirtualTerminal& t) {
+                                       before = screen(t);
+                                       t.ResetCounters();
+                                   },
+                                   notBuilt},
+                                  {[&](VirtualTerminal& t) {
+                                       EXPECT_EQ(t.BeepCount(), static_cast<int>(notBuilt.size()));
+                                       EXPECT_EQ(screen(t), before);
+                                   },
+                                   {'q'}}});
     EXPECT_EQ(code, 0);
 }
 

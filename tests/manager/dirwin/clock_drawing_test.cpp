@@ -105,7 +105,7 @@ TEST_F(ClockDrawingTest, ThreadChangesOnlyTheClockCellsAndObeysSuspendAndStop) {
     for (int row = 0; row < 25; ++row) before.push_back(Locked(row, 0, 80));
     auto timeCells = [this] { return Locked(0, 68, 8); };
 
-    InstallClockDrawing();
+    SetClockHooks({DrawClock, DrawSpinner});
     SetClockManualTicks(true);
     ClockThreadControl(kClockThreadRun);
     ASSERT_TRUE(ClockThreadTick(kClockIntervalMs));

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/process/process_globals.h"
 #include "manager/startup/file_manager_state.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/command_bar.h"
@@ -53,6 +55,7 @@ class DirWindowTest : public ::testing::Test {
         ResetTreeWindow();
         ResetStatsPanel();
         ResetClockDrawing();
+        WireFileManager();
         gColours.hiddenColour = 0x13;
         gColours.systemColour = 0x14;
         gColours.readOnlyColour = 0x15;

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/logging.h"
 #include "dirwin_fixture.h"
 #include "screen/date_text.h"
 
@@ -105,10 +106,36 @@ TEST_F(StatsPanelTest, FullStatisticsValuesOver4GBWithDotSeparator) {
     EXPECT_EQ(vt->Text(2, 58, 22), "│FILE                │");
 }
 
+// A number with more digits than its field shows in K, M or G in the field's width, so the
+// labels beside it stay whole.
+TEST_F(StatsPanelTest, NumbersTooLongForTheirFieldsTakeAUnit) {
+    DiskInfo* d = MakeDisk();
+    d->fileCount = 1;
+    d->fileBytes = 1;
+    d->slackSpace = 123456789012ULL;   // 12 digits in a field of 11
+    d->totalSectors = 12345678901ULL;  // 11 digits: shown whole, as before
+    d->totalClusters = 9876543210123ULL;
+    d->bytesPerCluster = 1u << 30;  // 10 digits in a field of 7
+    DrawMainFrame(false, true);
+    std::string slack, sectors, clusters, cluster;
+    vt->SetOnEmpty([&](VirtualTerminal& v) {
+        slack = v.Text(11, 2, 36);
+        sectors = v.Text(16, 21, 17);
+        clusters = v.Text(17, 21, 17);
+        cluster = v.Text(13, 25, 13);
+        v.PushKeyCode(kKeyEnter);
+    });
+    ShowFullStatistics();
+    EXPECT_EQ(slack, "Slack Space           117,738M bytes");  // 117,737.9 MiB
+    EXPECT_EQ(sectors, "12345678901      ");
+    EXPECT_EQ(clusters, " 9,419,006M      ");
+    EXPECT_EQ(cluster, " 1,024M bytes");
+}
+
 TEST_F(StatsPanelTest, LogoAtStartUpWithTheTreeLogMethods) {
     for (int lines : {25, 50}) {
         StartScreen(lines);
-        gProcess.logMethod = kLogMethodTreeOnly;
+        gLogSettings.logMethod = kLogTreeOnly;
         DrawMainFrame(true, true);
         const int l = lines == 25 ? 1 : 8;
         const int divider = gTreeWindow.layout.dividerRow();
@@ -119,7 +146,7 @@ TEST_F(StatsPanelTest, LogoAtStartUpWithTheTreeLogMethods) {
         EXPECT_NE(vt->Text(l + 19, 14, 10), std::string(10, ' ')) << lines;
         EXPECT_EQ(vt->AttrAt(l + 2, 8), gColours.hotColour);
     }
-    gProcess.logMethod = kLogMethodRootOnly;
+    gLogSettings.logMethod = kLogRootOnly;
     DrawMainFrame(true, true);
     EXPECT_EQ(vt->Text(26, 24, 8), std::string(8, ' '));
 }
@@ -160,6 +187,13 @@ TEST(FitPathTextTest, ShortAndLongTexts) {
     const std::string longPath = "C:\\" + std::string(30, 'x') + "\\END";
     EXPECT_EQ(FitPathText(longPath, 25), longPath.substr(0, 18) + "..." + "\\END");
     EXPECT_EQ(FitPathText("C:\\ÄÖÜ", 6), "C:\\ÄÖÜ");
+    // By columns: a wide character straddling the head's end is a blank.
+    std::string wide = "C:\\";
+    for (int i = 0; i < 20; ++i) wide += "日";
+    EXPECT_EQ(FitPathText(wide, 25), "C:\\日日日日日日日 ...日日");
+    EXPECT_EQ(FitPathText("C:\\日本", 8), "C:\\日本 ");
+    EXPECT_EQ(FitPathText("C:\\日本", 6), "C:\\日 ");
+    EXPECT_EQ(FitPathText("C:\\e\u0301t\u00E9", 7), "C:\\e\u0301t\u00E9 ");
 }
 
 }  // namespace

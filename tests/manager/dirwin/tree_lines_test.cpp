@@ -88,8 +88,40 @@ TEST_F(TreeLinesTest, LongNameEndsWithTriangleInTheLastColumn) {
     BuildTreeLines();
     const std::string line = LineText(1);
     EXPECT_EQ(line, " ├──" + std::string(52, 'N') + "►");
-    // Names are UTF-8 and take one cell per character.
+    // Names are UTF-8 and take the columns a terminal gives them.
     EXPECT_EQ(LineText(2), " └──Ünïcödé-名前");
+}
+
+TEST_F(TreeLinesTest, WideNamesAtTheEdgeOfTheLine) {
+    // Level 1 names have columns 4-56 of the line: 53 columns.
+    std::string cjk25;
+    for (int i = 0; i < 25; ++i) cjk25 += "漢";
+    const std::string cjk26 = cjk25 + "漢";
+    DiskInfo* d = MakeDisk();
+    Add(d->root, "a" + cjk26);          // exactly to the edge
+    Add(d->root, "b" + cjk26 + "漢");   // the mark over the last half: a blank before it
+    Add(d->root, "cx" + cjk25 + "yz");  // the mark over a narrow character
+    Add(d->root, "dd" + cjk26);         // a wide character across the edge: the mark
+    Add(d->root, "e\u0301\U0001F600!");
+    SortAndThreadTree(d->root);
+    BuildTreeLines();
+    EXPECT_EQ(LineText(1), " ├──a" + cjk26);
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[56].ch, kWideTail);
+    EXPECT_EQ(LineText(2), " ├──b" + cjk25 + " ►");
+    EXPECT_EQ(LineText(3), " ├──cx" + cjk25 + "►");
+    EXPECT_EQ(LineText(4), " ├──dd" + cjk25 + "►");
+    EXPECT_EQ(LineText(5), " └──e\u0301\U0001F600!");
+    EXPECT_EQ(gPanes.pane[0].treeLines[5].text[4].marks[0], U'\u0301');
+
+    // On the screen the cells stay in place; the bar covers the name's columns.
+    DrawTreeLines(0);
+    EXPECT_EQ(vt->CharAt(kFirstTreeRow + 1, 1 + 55), U'漢');
+    EXPECT_EQ(vt->CharAt(kFirstTreeRow + 1, 1 + 56), kWideTail);
+    EXPECT_EQ(vt->CharAt(kFirstTreeRow + 5, 1 + 7), U'!');
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].dir->nameWidth, 54);
+    TreePosition pos{0, 1};
+    ShowTreeBar(pos);
+    for (int c = 5; c <= 57; ++c) EXPECT_EQ(vt->AttrAt(kFirstTreeRow + 1, c), kDefaultBarColour);
 }
 
 TEST_F(TreeLinesTest, FixedBarStartsTheBufferWithThreeEmptyLines) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "core/logging.h"
 #include "dirwin_fixture.h"
+#include "support/temp_drive.h"
 
 namespace {
 
@@ -234,17 +236,16 @@ TEST_F(TreeScreenTest, NavigationKeysOverBranches) {
 }
 
 TEST_F(TreeScreenTest, CtrlRightLogsOneLevelBelowACollapsedDirectory) {
-    DiskInfo* d = MakeDisk();
-    SubdirInfo* a = Add(d->root, "A", "r");
-    SortAndThreadTree(d->root);
+    TempDrives drives{"C"};
+    drives.MakeDir('C', "A/NEW");
+    gLogSettings.logMethod = kLogRootOnly;  // A is found, the level below it is not read
+    ASSERT_NE(AddDisk('C', true, nullptr), nullptr);
+    ASSERT_EQ(LogDisk(false), 1);
+    SubdirInfo* a = gTree.pdiCurrent->root->firstChild;
+    ASSERT_NE(a, nullptr);
+    ASSERT_FALSE(a->expanded);
     DrawMainFrame(false, true);
     BuildTreeLines();
-    gTreeWindow.hooks.logOneLevel = [](SubdirInfo* dir) {
-        SubdirInfo* child = AppendChildNode(dir, "NEW");
-        child->shown = true;
-        dir->expanded = true;
-        SortAndThreadTree(dir->disk->root);
-    };
     gTree.psiCurrent = a;
     TreePosition pos{0, 1};
     EXPECT_EQ(NavigateTree(kKeyCtrlRight, pos), kKeyRefresh);
@@ -316,6 +317,29 @@ TEST_F(TreeScreenTest, ShowCurrentDirectoryUnreadAndPathLine) {
     const std::string path = n->FullPath();
     EXPECT_EQ(vt->Text(0, 1, 57), path.substr(0, 18) + "..." + path.substr(path.size() - 36));
     EXPECT_EQ(vt->AttrAt(0, 1), kDefaultFramesColour);
+}
+
+TEST_F(TreeScreenTest, WideNamesInTheNameFieldPathLineAndTitle) {
+    DiskInfo* d = MakeDisk();
+    SubdirInfo* n = Add(d->root, "データベースの設定", "");  // 18 columns
+    SortAndThreadTree(d->root);
+    DrawMainFrame(false, true);
+    gTree.psiCurrent = n;
+    ShowCurrentDirectory();
+    // The 17-column name field: the ninth character would straddle its end.
+    EXPECT_EQ(vt->Text(19, 61, 17), "データベースの設 ");
+    EXPECT_EQ(vt->CharAt(19, 77), U' ');
+    EXPECT_EQ(vt->Text(0, 1, 21), "C:\\データベースの設定");
+    EXPECT_EQ(vt->CharAt(0, 5), kWideTail);
+
+    gPanes.split = true;
+    gPanes.pane[0].fileSpecDisplay = "*.日本";
+    DrawPaneTitle(0);
+    EXPECT_EQ(vt->Text(1, 1, 15), "<tree: *.日本>─");
+    EXPECT_EQ(vt->AttrAt(1, 10), gColours.hotColour);  // the spec's cells lit
+    EXPECT_EQ(vt->AttrAt(1, 13), gColours.hotColour);
+    EXPECT_EQ(vt->AttrAt(1, 14), kDefaultFramesColour);
+    gPanes.split = false;
 }
 
 TEST_F(TreeScreenTest, ColumnLinesForEachFormat) {

@@ -18,8 +18,6 @@ class FileLoopDriveTest : public FileWindowTest {
     void SetUp() override {
         FileWindowTest::SetUp();
         OpenKeyboard();
-        InstallCommandBar();
-        InstallFileListModel();
         for (const char* name : {"a.txt", "c.txt", "e.txt"}) drives.MakeFile('C', name, "12345");
         gLogSettings.logMethod = kLogFullDisk;
         disk = AddDisk('C', true, nullptr);
@@ -86,7 +84,8 @@ TEST_F(FileLoopDriveTest, RelogKeepsTagsAndTheCursorsFile) {
                 break;
         }
     });
-    EXPECT_EQ(OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0), kFileResultTree);
+    // Back in the tree, which is drawn again: the directory under the bar is shown next.
+    EXPECT_EQ(OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0), kKeyRefresh);
     EXPECT_TRUE(checked) << vt->Dump();
 }
 

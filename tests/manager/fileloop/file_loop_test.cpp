@@ -33,7 +33,6 @@ class FileLoopTest : public FileWindowTest {
     void SetUp() override {
         FileWindowTest::SetUp();
         OpenKeyboard();
-        InstallCommandBar();
         gFileLoop.hooks.redrawTree = CountTreeRedraw;
         gTreeRedraws = 0;
         disk = MakeDisk();
@@ -289,6 +288,48 @@ TEST_F(FileLoopTest, AutoviewRefusesKeysAndEnterLeavesIt) {
     EXPECT_FALSE(gFileWindow.autoviewOn);
 }
 
+TEST_F(FileLoopTest, TheArchiveWindowAndAutoviewLetOnlyTheirKeysThrough) {
+    // What a key becomes before the dispatch (0: nothing happens).
+    struct Case {
+        KeyCode key;
+        KeyCode inArchive;
+        KeyCode inAutoview;
+    };
+    const Case cases[] = {
+        {kKeyDown, kKeyDown, kKeyDown},
+        {'t', 't', 't'},
+        {'q', kKeyEsc, 'q'},
+        {kKeyAltQ, 0, kKeyAltQ},
+        {'c', 'e', 'c'},
+        {kKeyCtrlC, kKeyCtrlE, kKeyCtrlC},
+        {kKeyAltC, kKeyAltE, kKeyAltC},
+        {kKeyF1, kKeyF1, kKeyF1},
+        {'\\', '\\', 0},
+        {';', ';', ';'},
+        {kKeyCtrlBackslash, 0, 0},
+        {'l', 0, 0},
+        {kKeyTab, 0, 0},
+        {kKeyAltF, kKeyAltF, 0},
+        {kKeyCtrlF8, 0, 0},
+        {kKeyAltF4, 0, 0},
+        {kKeyAltF10, 0, 0},
+        {'a', 0, 'a'},
+        {'$', 0, '$'},
+        {'Z', kKeyFileSpeedSearch, kKeyFileSpeedSearch},
+    };
+    gTree.psiCurrent = disk->root;
+    ASSERT_EQ(BuildDirFileList(false), 5u);
+    FileLoopRun run;
+    for (const Case& c : cases) {
+        gTreeWindow.archiveWindowOpen = true;
+        EXPECT_EQ(TranslateFileKey(run, c.key), c.inArchive) << "archive window, key " << c.key;
+        gTreeWindow.archiveWindowOpen = false;
+        gFileWindow.autoviewOn = true;
+        EXPECT_EQ(TranslateFileKey(run, c.key), c.inAutoview) << "Autoview, key " << c.key;
+        gFileWindow.autoviewOn = false;
+    }
+}
+
 TEST_F(FileLoopTest, SplitPanesKeepTheirOwnFilespecsAndTags) {
     // F8 splits; Tab leaves the pane with its window open.
     KeyCode result =
@@ -322,6 +363,29 @@ TEST_F(FileLoopTest, SplitPanesKeepTheirOwnFilespecsAndTags) {
     EXPECT_TRUE(disk->root->files[1].IsTagged(0));
 }
 
+TEST_F(FileLoopTest, TheLargeWindowKeepsThePathLineAndTheSplitCornersMeet) {
+    gTree.psiCurrent = sub;
+    ShowPathLine();
+    KeyCode result =
+        Run(ViewMode::kDirectory, {{[](VirtualTerminal& t) {
+                                        EXPECT_EQ(t.Text(0, 0, 8), " C:\\SUB ") << t.Dump();
+                                        EXPECT_EQ(t.Text(21, 38, 4), "────");
+                                    },
+                                    {kKeyF8}},
+                                   {[](VirtualTerminal& t) {
+                                        // Split: both windows' bottom corners at columns 39-40.
+                                        EXPECT_EQ(t.Text(21, 38, 4), "─┘└─") << t.Dump();
+                                        EXPECT_EQ(t.Text(0, 0, 8), " C:\\SUB ");
+                                    },
+                                    {kKeyF8}},
+                                   {[](VirtualTerminal& t) {
+                                        EXPECT_EQ(t.Text(0, 0, 8), " C:\\SUB ") << t.Dump();
+                                        EXPECT_EQ(t.Text(21, 38, 4), "────");
+                                    },
+                                    {kKeyEsc}}});
+    EXPECT_EQ(result, kKeyRefresh);
+}
+
 TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
     // One drive: "<" and ">" do nothing; Alt+F re-opens with the next format.
     gSettings.fileDisplay = 3;
@@ -336,15 +400,17 @@ TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
                            {'c', kKeyCtrlD, kKeyCtrlP, kKeyF9}},
                           {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 4); }, {'q'}}});
     EXPECT_EQ(result, 'q');
-    // Every key of the table either works or is marked as still to come.
+    // Every key has one row; the rows of commands still to come beep and do nothing else.
     size_t count = 0;
     const FileKeyBinding* table = FileKeyBindings(count);
-    size_t unwired = 0;
+    FileLoopRun idle;
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(FindFileKeyBinding(table[i].key), &table[i]) << "key bound twice";
-        if (!table[i].wired) ++unwired;
+        if (table[i].handler) continue;
+        vt->ResetCounters();
+        EXPECT_EQ(DispatchFileKey(idle, table[i].key), 0) << table[i].key;
+        EXPECT_EQ(vt->BeepCount(), 1) << table[i].key;
     }
-    EXPECT_GT(unwired, 0u);
     // Alt+Q hands the highlighted entry's directory to the tree.
     gTree.psiCurrent = sub;
     result = Run(ViewMode::kBranch, {{nullptr, {kKeyHome, kKeyAltQ}}});

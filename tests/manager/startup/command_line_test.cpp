@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/logging.h"
 #include "manager/startup/command_line.h"
 #include "support/file_manager_test.h"
 #include "support/temp_drive.h"
@@ -54,10 +55,10 @@ TEST_F(CommandLine, WordsInOrder) {
     };
     for (const auto& c : cases) {
         ResetProcessGlobals();
-        gProcess.logMethod = c.configuredMethod;
+        gLogSettings.logMethod = c.configuredMethod;
         gProcess.currentDrive = 'E';
         ReadCommandLine(c.words);
-        EXPECT_EQ(gProcess.logMethod, c.method) << c.words[0];
+        EXPECT_EQ(gLogSettings.logMethod, c.method) << c.words[0];
         EXPECT_EQ(gProcess.startPaths, c.startPaths) << c.words[0];
         EXPECT_EQ(gProcess.fileSpec[0], c.fileSpec) << c.words[0];
         EXPECT_EQ(gProcess.fileSpec[1], c.fileSpec) << c.words[0];
@@ -80,11 +81,11 @@ TEST_F(CommandLine, SwitchesAndTheirValues) {
 TEST_F(CommandLine, AbsoluteHostPathsAreStartPaths) {
     TempDrives drives("CH");
     drives.MakeDir('H', "src/Project");
-    gProcess.logMethod = 2;
+    gLogSettings.logMethod = 2;
     ReadCommandLine({drives.Host('H', "src/Project"), "/nonexistent/place"});
     ASSERT_EQ(gProcess.startPaths.size(), 1u);
     EXPECT_EQ(gProcess.startPaths[0], "H:\\SRC\\PROJECT");
-    EXPECT_EQ(gProcess.logMethod, 0);
+    EXPECT_EQ(gLogSettings.logMethod, 0);
 }
 
 }  // namespace

@@ -42,17 +42,17 @@ class FindTest : public ::testing::Test {
 
 TEST_F(FindTest, MaskLetsDirectoriesAndHiddenThrough) {
     auto all = Listing("C:\\DIR\\*", kFindWithDirectories);
-    EXPECT_EQ(all.size(), 6u);  // never ".", "..", or the name with a backslash
+    EXPECT_EQ(all.size(), 7u);  // never "." or ".."
     EXPECT_EQ(all["a.txt"], kAttrArchive);
     EXPECT_EQ(all[".hidden"], kAttrArchive | kAttrHidden);
     EXPECT_EQ(all["sub"], kAttrDirectory);
     EXPECT_EQ(all[".git"], kAttrDirectory | kAttrHidden);
     EXPECT_EQ(all["link"] & kAttrDirectory, 0);  // a link is a file, never a directory
     auto files = Listing("C:\\dir\\*.*", kFindFilesOnly);
-    EXPECT_EQ(files.size(), 4u);
+    EXPECT_EQ(files.size(), 5u);
     EXPECT_EQ(files.count("sub"), 0u);
     auto plain = Listing("C:\\dir\\*", 0);
-    EXPECT_EQ(plain.size(), 3u);  // hidden ones need their bit in the mask
+    EXPECT_EQ(plain.size(), 4u);  // hidden ones need their bit in the mask
 }
 
 TEST_F(FindTest, PatternsAndDirectoryOnlySearch) {
@@ -106,6 +106,47 @@ TEST_F(FindTest, DateStampsRoundTrip) {
     EXPECT_EQ(st.lastWrite.date, stamp.date);
     EXPECT_EQ(st.lastWrite.time, stamp.time);
     EXPECT_EQ(SetPathDateTime("C:\\dir\\missing", stamp), kErrFileNotFound);
+}
+
+// Names holding "\\" show it as U+29F5 and are found, read and copied through that form.
+TEST_F(FindTest, BackslashNamesAreShownAndTranslatedBack) {
+    const std::string shown = "back\u29F5slash";
+    drives.MakeFile('C', "dir/x\\y/f", "in a back\\slash directory");
+    drives.MakeFile('C', "dir/real\u29F5name", "1");  // U+29F5 itself in a host name
+    auto all = Listing("C:\\dir\\*", kFindWithDirectories);
+    EXPECT_EQ(all.count(shown), 1u);
+    EXPECT_EQ(all.count("back\\slash"), 0u);
+    EXPECT_EQ(all["x\u29F5y"], kAttrDirectory);
+    EXPECT_EQ(all.count("real\u29F5name"), 1u);
+    EXPECT_EQ(Listing("C:\\dir\\*\u29F5s*", kFindFilesOnly).size(), 1u);  // patterns see it too
+
+    struct Case {
+        const char* path;
+        uint64_t size;
+    };
+    const Case cases[] = {
+        {"C:\\dir\\back\u29F5slash", 0},
+        {"C:\\DIR\\BACK\u29F5SLASH", 0},  // without regard to case
+        {"C:\\dir\\x\u29F5y\\F", 25},
+        {"C:\\dir\\real\u29F5name", 1},  // the exact name first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        FileStatus st;
+        ASSERT_EQ(QueryPathInfo(c.path, st), kNoError);
+        EXPECT_EQ(st.size, c.size);
+    }
+    std::string drivePath;
+    ASSERT_TRUE(DrivePathFromHostPath(drives.Host('C', "dir/x\\y/f"), drivePath));
+    EXPECT_EQ(drivePath, "C:\\dir\\x\u29F5y\\f");
+
+    // A copy, and a directory made, take the host's name again.
+    ASSERT_EQ(CopyFile("C:\\dir\\x\u29F5y\\f", "C:\\dir\\sub\\new\u29F5copy", false), kNoError);
+    EXPECT_EQ(drives.ReadFile('C', "dir/sub/new\\copy"), "in a back\\slash directory");
+    ASSERT_EQ(CreateDir("C:\\dir\\sub\\made\u29F5here"), kNoError);
+    EXPECT_TRUE(drives.Exists('C', "dir/sub/made\\here"));
+    EXPECT_EQ(DeleteFile("C:\\dir\\back\u29F5slash"), kNoError);
+    EXPECT_FALSE(drives.Exists('C', "dir/back\\slash"));
 }
 
 TEST(FindLarge, EveryEntryOfABigDirectoryOnce) {

@@ -77,7 +77,8 @@ TEST(HostPath, HostToDriveUsesLongestRoot) {
     EXPECT_EQ(out, "H:\\");
     ASSERT_TRUE(DrivePathFromHostPath("/home/meat", out));
     EXPECT_EQ(out, "C:\\home\\meat");
-    EXPECT_FALSE(DrivePathFromHostPath("/odd\\name", out));
+    ASSERT_TRUE(DrivePathFromHostPath("/odd\\name", out));  // "\\" shown as U+29F5
+    EXPECT_EQ(out, "C:\\odd\u29F5name");
     EXPECT_FALSE(DrivePathFromHostPath("relative", out));
     SetDriveTable({{'D', "/srv"}});
     EXPECT_FALSE(DrivePathFromHostPath("/etc", out));

@@ -45,6 +45,8 @@ TEST(TextCellsTest, FittingByColumns) {
         EXPECT_EQ(CutText(c.text, c.width), c.cut) << c.text << " in " << c.width;
         EXPECT_EQ(TextTail(c.text, c.width), c.tail) << c.text << " in " << c.width;
     }
+    EXPECT_EQ(FitChars("日本e\u0301x", 3), "日本e\u0301");  // characters, not columns
+    EXPECT_EQ(FitChars("日", 3), "日  ");
     EXPECT_EQ(TextWidth("日本e\u0301\U0001F600!"), 8);
     EXPECT_EQ(TextCharCount("日本e\u0301\U0001F600!"), 5);
 }

@@ -700,3 +700,42 @@ TEST_F(LineEditorTest, AccentWithNothingBeforeItBeeps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Completions of "a": "alpha", "able"; of anything else none.
+std::optional<std::string> FakeCompletion(std::string_view text, int round) {
+    if (text != "C:\\a") return std::nullopt;
+    return round % 2 == 0 ? "C:\\alpha" : "C:\\able";
+}
+
+TEST_F(LineEditorTest, TabCompletesWhenTheCallerOffersCompletion) {
+    for (int cls : {kHistTreeSpec, kHistDestPath}) {
+        SCOPED_TRACE(cls);
+        ResetLineEditor();
+        vt->ResetCounters();
+        EditLineOptions o = Opt(cls);
+        o.complete = FakeCompletion;
+        std::string buffer = "C:\\a" + Blanks(20);
+        std::vector<std::string> shown;
+        WhenIdle([&] {
+            shown.push_back(vt->Text(24, 10, 9));
+            Keys({kKeyTab});
+            WhenIdle([&] {
+                shown.push_back(vt->Text(24, 10, 9));
+                EXPECT_EQ(vt->CursorCol(), 10 + 8);  // after the completed text
+                Keys({kKeyTab, 'x', kKeyTab});       // the next completion; typing ends the series
+                WhenIdle([&] {
+                    shown.push_back(vt->Text(24, 10, 9));
+                    Keys({kKeyEnter});
+                });
+            });
+        });
+        EXPECT_EQ(EditLine(24, 10, buffer, o), kKeyEnter);
+        EXPECT_EQ(shown, (std::vector<std::string>{"C:\\a     ", "C:\\alpha ", "C:\\ablex "}));
+        EXPECT_EQ(buffer, "C:\\ablex");
+        EXPECT_EQ(vt->BeepCount(), 1);  // nothing completes "C:\ablex"
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -189,6 +190,28 @@ TEST_F(HistoryFileTest, LoadAndSaveUseTheConfigurationDirectory) {
     EXPECT_EQ(ReadHost(drives.Root() + "/VORPAK.HST"), "fs=more\0FS=locked\0vp=111111111111"s);
 
     if (oldHome) {
+        setenv("VPK_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("VPK_HOME");
+    }
+}
+
+TEST_F(HistoryFileTest, SaveNeverFollowsALinkAtItsTemporaryName) {
+    TempDrives drives("C");
+    drives.MakeFile('C', "victim", "precious");
+    drives.MakeDir('C', "home");
+    const char* old = std::getenv("VPK_HOME");
+    const std::string saved = old ? old : "";
+    setenv("VPK_HOME", drives.Host('C', "home").c_str(), 1);
+    const std::string target = drives.Host('C', "home/VORPAK.HST");
+    ASSERT_EQ(symlink(drives.Host('C', "victim").c_str(),
+                      (target + ".new-" + std::to_string(getpid())).c_str()),
+              0);
+    AddHistory(kHistTreeSpec, "C:\\WORK");
+    SaveHistory();
+    EXPECT_EQ(drives.ReadFile('C', "victim"), "precious");
+    EXPECT_EQ(ReadHost(target), SerializeHistory());
+    if (old) {
         setenv("VPK_HOME", saved.c_str(), 1);
     } else {
         unsetenv("VPK_HOME");

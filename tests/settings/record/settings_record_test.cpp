@@ -1,6 +1,7 @@
 #include "settings/settings_record.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -145,7 +146,7 @@ TEST_P(LoadSettingsTest, GivesTheValuesTheFileManagerUses) {
 
 void ExpectBuiltInDefaults(const Settings& s) {
     EXPECT_EQ(s.screenLines, 25);
-    EXPECT_EQ(s.logMethod, kSettingsLogRootOnly);
+    EXPECT_EQ(s.logMethod, kLogRootOnly);
     EXPECT_EQ(s.dateFormat, 1);
     EXPECT_EQ(s.yearWidening, 0);
     EXPECT_EQ(s.scrollBarChars, kScrollBarCharsShaded);
@@ -153,7 +154,7 @@ void ExpectBuiltInDefaults(const Settings& s) {
     EXPECT_EQ(s.highlightBarRow, 0);
     EXPECT_TRUE(s.briefExecuteHeadings);
     EXPECT_EQ(s.fileDisplay, 3);
-    EXPECT_EQ(s.sortMethod, kSortByName);
+    EXPECT_EQ(s.sortMethod, kSortCriterionName);
     EXPECT_FALSE(s.sortDescending);
     EXPECT_FALSE(s.smallFileWindowSelectable);
     EXPECT_FALSE(s.confirmQuit);
@@ -163,13 +164,13 @@ void ExpectBuiltInDefaults(const Settings& s) {
 
 RawRecord FullRecord() {
     RawRecord r;
-    r.SetWord(2, 6).SetWord(4, 43).SetWord(6, kSettingsLogFullDisk).SetWord(8, 4);
+    r.SetWord(2, 6).SetWord(4, 43).SetWord(6, kLogFullDisk).SetWord(8, 4);
     r.Set(10, kScrollBarLine).Set(11, 1).Set(12, 1).Set(13, 1).Set(14, 1).Set(17, 1);
     r.Set(20, 1).Set(21, kPruneConfirmY).Set(24, 0).Set(25, 1).Set(26, 1);
     r.Set(32, 0x21).Set(33, 0x22).Set(34, 0x23).Set(35, '.').Set(36, 0x24).Set(37, 0x25);
     r.Set(38, 0x26).Set(39, 0x27).Set(40, 1);
     r.SetText(119, "vim").SetText(183, "less -R");
-    r.SetWord(271, 0).SetWord(273, kSortBySize).SetWord(275, 1).Set(277, 1);
+    r.SetWord(271, 0).SetWord(273, kSortCriterionSize).SetWord(275, 1).Set(277, 1);
     return r;
 }
 
@@ -211,7 +212,7 @@ RawRecord AlternatingFlags(int oddValue) {
         r.Set(offset, AlternatingFlagByte(offset, oddValue));
     r.Set(21, kPruneConfirmName).SetWord(4, 25).Set(10, kScrollBarLine);
     for (size_t offset = 32; offset <= 39; ++offset) r.Set(offset, 0x40 + offset);
-    r.SetWord(271, 1).SetWord(273, kSortByDate);
+    r.SetWord(271, 1).SetWord(273, kSortCriterionDateTime);
     r.SetWord(275, AlternatingFlagByte(275, oddValue)).Set(277, AlternatingFlagByte(277, oddValue));
     return r;
 }
@@ -224,7 +225,7 @@ void ExpectAlternatingFlags(const Settings& s, int oddValue) {
     EXPECT_EQ(s.highlightBarRow, oddValue ? 0 : kFixedHighlightBarRow);  // byte 20
     EXPECT_EQ(s.pruneConfirmation, kPruneConfirmName);
     EXPECT_EQ(s.fileDisplay, 1);
-    EXPECT_EQ(s.sortMethod, kSortByDate);
+    EXPECT_EQ(s.sortMethod, kSortCriterionDateTime);
 }
 
 const LoadCase kLoadCases[] = {
@@ -233,7 +234,7 @@ const LoadCase kLoadCases[] = {
          EXPECT_TRUE(s.fileFound);
          EXPECT_TRUE(s.signatureValid);
          EXPECT_EQ(s.screenLines, 43);
-         EXPECT_EQ(s.logMethod, kSettingsLogFullDisk);
+         EXPECT_EQ(s.logMethod, kLogFullDisk);
          EXPECT_EQ(s.dateFormat, 4);
          EXPECT_EQ(s.yearWidening, 2);
          EXPECT_EQ(s.scrollBarChars, kScrollBarCharsLine);
@@ -260,7 +261,7 @@ const LoadCase kLoadCases[] = {
          EXPECT_EQ(s.editor, "vim");
          EXPECT_EQ(s.viewer, "less -R");
          EXPECT_EQ(s.fileDisplay, kFileDisplayLongNames);
-         EXPECT_EQ(s.sortMethod, kSortBySize);
+         EXPECT_EQ(s.sortMethod, kSortCriterionSize);
          EXPECT_TRUE(s.sortDescending);
          EXPECT_TRUE(s.smallFileWindowSelectable);
      }},
@@ -348,12 +349,12 @@ const LoadCase kLoadCases[] = {
          .bytes,
      [](const Settings& s) {
          EXPECT_EQ(s.screenLines, 25);
-         EXPECT_EQ(s.logMethod, kSettingsLogRootOnly);
+         EXPECT_EQ(s.logMethod, kLogRootOnly);
          EXPECT_EQ(s.dateFormat, 1);
          EXPECT_EQ(s.yearWidening, 0);
          EXPECT_EQ(s.pruneConfirmation, kPruneConfirmWord);
          EXPECT_EQ(s.fileDisplay, 3);
-         EXPECT_EQ(s.sortMethod, kSortByName);
+         EXPECT_EQ(s.sortMethod, kSortCriterionName);
      }},
 };
 
@@ -458,7 +459,7 @@ TEST(ConfigRecordFromFile, DefaultsAreTheFileManagersBuiltInValues) {
 TEST_F(LoadSettingsTest, EveryFieldDistinctSurvivesTheRoundTrip) {
     // Each field a value no neighbour has, the unused bytes included; choices inside range.
     RawRecord raw;
-    raw.SetWord(2, kSettingsFormatNumber).SetWord(4, 34).SetWord(6, kSettingsLogTreeOnly);
+    raw.SetWord(2, kSettingsFormatNumber).SetWord(4, 34).SetWord(6, kLogTreeOnly);
     raw.SetWord(8, 5).Set(10, kScrollBarLine);
     for (size_t offset = 11; offset <= 31; ++offset) raw.Set(offset, static_cast<uint8_t>(offset));
     raw.Set(21, kPruneConfirmY);
@@ -469,12 +470,12 @@ TEST_F(LoadSettingsTest, EveryFieldDistinctSurvivesTheRoundTrip) {
     raw.SetText(119, "editor -x").SetText(183, "viewer -y");
     for (size_t offset = 247; offset <= 270; ++offset)
         raw.Set(offset, static_cast<uint8_t>(offset));
-    raw.SetWord(271, 2).SetWord(273, kSortBySize).SetWord(275, 0x0113).Set(277, 0x77);
+    raw.SetWord(271, 2).SetWord(273, kSortCriterionSize).SetWord(275, 0x0113).Set(277, 0x77);
     drives_.MakeFile('C', "home/VORPAK.INI", raw.bytes);
 
     const SettingsRecord record = ReadConfigRecord();
     EXPECT_EQ(+record.screenLines, 34);
-    EXPECT_EQ(+record.logMethod, kSettingsLogTreeOnly);
+    EXPECT_EQ(+record.logMethod, kLogTreeOnly);
     EXPECT_EQ(+record.dateFormat, 5);
     EXPECT_EQ(record.scrollBarChar, kScrollBarLine);
     EXPECT_EQ(record.printHeaders, 11);
@@ -498,7 +499,7 @@ TEST_F(LoadSettingsTest, EveryFieldDistinctSurvivesTheRoundTrip) {
     EXPECT_EQ(ProgramFieldText(record.editor), "editor -x");
     EXPECT_EQ(ProgramFieldText(record.viewer), "viewer -y");
     EXPECT_EQ(+record.fileDisplay, 2);
-    EXPECT_EQ(+record.sortMethod, kSortBySize);
+    EXPECT_EQ(+record.sortMethod, kSortCriterionSize);
     EXPECT_EQ(+record.sortDescending, 0x0113);
     EXPECT_EQ(record.smallFileWindowSelectable, 0x77);
     ASSERT_EQ(WriteConfigRecord(record), kNoError);
@@ -506,12 +507,12 @@ TEST_F(LoadSettingsTest, EveryFieldDistinctSurvivesTheRoundTrip) {
 
     LoadSettings();
     EXPECT_EQ(gSettings.screenLines, 34);
-    EXPECT_EQ(gSettings.logMethod, kSettingsLogTreeOnly);
+    EXPECT_EQ(gSettings.logMethod, kLogTreeOnly);
     EXPECT_EQ(gSettings.dateFormat, 5);
     EXPECT_EQ(gSettings.pruneConfirmation, kPruneConfirmY);
     EXPECT_EQ(gSettings.highlightBarRow, kFixedHighlightBarRow);
     EXPECT_EQ(gSettings.fileDisplay, 2);
-    EXPECT_EQ(gSettings.sortMethod, kSortBySize);
+    EXPECT_EQ(gSettings.sortMethod, kSortCriterionSize);
     EXPECT_TRUE(gSettings.sortDescending);
     EXPECT_FALSE(gSettings.logFilesInRoot);
     EXPECT_EQ(gSettings.colours.normal, 0x50);
@@ -532,13 +533,13 @@ TEST(ConfigRecordFromFile, GarbageGivesValuesInsideTheirChoices) {
     garbage.replace(0, 2, "VP");
     const SettingsRecord r = ConfigRecordFromFile(&garbage);
     EXPECT_EQ(+r.screenLines, 25);
-    EXPECT_EQ(+r.logMethod, kSettingsLogRootOnly);
+    EXPECT_EQ(+r.logMethod, kLogRootOnly);
     EXPECT_EQ(+r.dateFormat, kDateFormatMonthDayYear);
     EXPECT_EQ(r.scrollBarChar, kScrollBarLine);
     EXPECT_EQ(r.numberSeparator, ',');
     EXPECT_EQ(r.pruneConfirmation, kPruneConfirmWord);
     EXPECT_EQ(+r.fileDisplay, 3);
-    EXPECT_EQ(+r.sortMethod, kSortByName);
+    EXPECT_EQ(+r.sortMethod, kSortCriterionName);
     EXPECT_EQ(ProgramFieldText(r.editor), std::string(63, '\xEE'));  // kept, but terminated
     EXPECT_EQ(r.normalColour, 0xEE);                                 // colours as they are
 }
@@ -563,6 +564,17 @@ TEST_F(LoadSettingsTest, WriterSavesIntoTheConfigurationDirectory) {
     EXPECT_EQ(names, std::vector<std::string>{"VORPAK.INI"});
     LoadSettings();
     EXPECT_EQ(gSettings.screenLines, 60);
+}
+
+TEST_F(LoadSettingsTest, WriterNeverFollowsALinkAtItsTemporaryName) {
+    drives_.MakeFile('C', "victim", "precious");
+    drives_.MakeDir('C', "home");
+    const std::string temporary =
+        drives_.Host('C', "home/VORPAK.INI") + ".new-" + std::to_string(getpid());
+    ASSERT_EQ(symlink(drives_.Host('C', "victim").c_str(), temporary.c_str()), 0);
+    ASSERT_EQ(WriteConfigRecord(DefaultSettingsRecord()), kNoError);
+    EXPECT_EQ(drives_.ReadFile('C', "victim"), "precious");
+    EXPECT_EQ(drives_.ReadFile('C', "home/VORPAK.INI"), RecordToBytes(DefaultSettingsRecord()));
 }
 
 }  // namespace

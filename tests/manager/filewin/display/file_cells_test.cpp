@@ -101,19 +101,31 @@ TEST_F(FileCellsTest, NameFieldsCutAsEachFormatCuts) {
         // A name whose only dot is its first character has no extension.
         {".profile", 3, 16, ".profile"},
         {".a_very_long_dotfile", 4, 13, ".a_very_long" + c},
-        // UTF-8 names: one cell per character.
+        // UTF-8 names: cut by columns; a wide character takes two, and one that would
+        // straddle the end of its part is a blank.
         {"müllerstraße.txt", 3, 16, "müllerstraße.txt"},
         {"größenänderungen.text", 3, 16, "größenänder" + c + ".te" + c},
+        {"日本語の名前.txt", 3, 16, "日本語の名前.txt"},
+        {"日本語の長い名前.txt", 3, 16, "日本語の長 " + c + ".txt"},
+        {"a.日", 3, 16, "a           .日 "},
+        {"a.日本", 3, 16, "a           .日" + c},
+        {"cafe\u0301s.txt", 3, 16, "cafe\u0301s       .txt"},  // a decomposed é: one column
+        {"\U0001F600\U0001F600\U0001F600.txt", 4, 13, "\U0001F600\U0001F600\U0001F600   .txt"},
+        {"日本語日本語日本語日本語日本語日本語日本語", 0, 37,
+         "日本語日本語日本語日本語日本語日本語" + c},
+        {"a日本語日本語日本語日本語日本語日本語日本語", 0, 37,
+         "a日本語日本語日本語日本語日本語日本" + std::string(" ") + c},
+        {"a長い名前のファイルです長い名前のファイルです.doc", 0, 37,
+         "a長い名前のファイルです長い名前 " + c + ".doc"},
     };
     DiskInfo* d = MakeDisk();
     for (const Case& k : cases) {
         d->root->files.clear();
         FileEntry& e = AddFile(d->root, k.name);
-        std::string field = Utf8(FileNameField(e, k.format, k.width));
+        std::string field = FileNameField(e, k.format, k.width);
         std::string expected = k.expected;
-        // pad the expectation with blanks to the field's width in cells
-        int cells = 0;
-        for (size_t pos = 0; pos < expected.size(); ++cells) DecodeUtf8(expected, pos);
+        // pad the expectation with blanks to the field's width in columns
+        const int cells = TextWidth(expected);
         ASSERT_LE(cells, k.width) << k.name;
         expected.append(k.width - cells, ' ');
         EXPECT_EQ(field, expected) << k.name << " format " << k.format;
@@ -128,27 +140,27 @@ TEST_F(FileCellsTest, WholeCellsOfFormatsOneAndTwo) {
     FileEntry& small = AddFile(d->root, "S.TXT", 1234, kAttrHidden | kAttrSystem);
     // Format 1 unsplit, 24-hour clock: 21-character name, size, attributes, date, time.
     // Sizes beyond the picture are shown in kilobytes in a field as wide.
-    EXPECT_EQ(Utf8(FileCellText(small, 0, 1, false)),
+    EXPECT_EQ(FileCellText(small, 0, 1, false),
               " S                .TXT      1,234 ..sh  3-05-24 23:14    ");
     // The 12-hour clock and a day-month-year date.
     gSettings.twelveHourClock = true;
     gSettings.dateFormat = 0;
-    EXPECT_EQ(Utf8(FileCellText(big, 0, 1, false)),
+    EXPECT_EQ(FileCellText(big, 0, 1, false),
               " BIG           .ISO 1,953,125K ra.. 31-12-99  9:05 am    ");
     // Four-digit years: a name two narrower and the year in full (1999 for 99, 2024 for 24).
     gSettings.dateFormat = 5;
     gSettings.yearWidening = kFourDigitYearWidening;
-    EXPECT_EQ(Utf8(FileCellText(small, 0, 1, false)),
+    EXPECT_EQ(FileCellText(small, 0, 1, false),
               " S           .TXT      1,234 ..sh 2024-03-05 11:14 pm    ");
-    EXPECT_EQ(Utf8(FileCellText(big, 0, 1, true)), " BIG     .ISO1953125K ra.. 1999-12-31 ");
+    EXPECT_EQ(FileCellText(big, 0, 1, true), " BIG     .ISO1953125K ra.. 1999-12-31 ");
     // yy-mm-dd pads its first field with a zero.
     gSettings.dateFormat = 2;
     EXPECT_EQ(FileDateText(RecordDate(5, 1, 2), 2), " 05-01-02");
     // Format 2: "####,###" unsplit, "###,###,###" split; beyond the picture in kilobytes.
-    EXPECT_EQ(Utf8(FileCellText(big, 0, 2, false)), " BIG     .ISO1953125K ra..  ");
-    EXPECT_EQ(Utf8(FileCellText(small, 0, 2, false)), " S       .TXT   1,234 ..sh  ");
-    EXPECT_EQ(Utf8(FileCellText(big, 0, 2, true)), " BIG            .ISO 1,953,125K ra..  ");
-    EXPECT_EQ(Utf8(FileCellText(small, 0, 2, true)), " S              .TXT      1,234 ..sh  ");
+    EXPECT_EQ(FileCellText(big, 0, 2, false), " BIG     .ISO1953125K ra..  ");
+    EXPECT_EQ(FileCellText(small, 0, 2, false), " S       .TXT   1,234 ..sh  ");
+    EXPECT_EQ(FileCellText(big, 0, 2, true), " BIG            .ISO 1,953,125K ra..  ");
+    EXPECT_EQ(FileCellText(small, 0, 2, true), " S              .TXT      1,234 ..sh  ");
 }
 
 TEST_F(FileCellsTest, ClockAndAttributeTexts) {

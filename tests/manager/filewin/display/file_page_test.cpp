@@ -166,6 +166,27 @@ TEST_F(FilePageTest, ExactRowsOfOtherFormatsAndAGlobalList) {
     EXPECT_EQ(vt->AttrAt(2, 40), kDefaultFramesColour);  // the pane's scroll track
 }
 
+TEST_F(FilePageTest, WideNamesKeepTheCellsInPlace) {
+    gSettings.fileDisplay = 3;
+    DiskInfo* d = MakeDisk();
+    d->root->files.reserve(3);
+    AddFile(d->root, "日本語の名前.txt");       // 12 columns of base: exactly its room
+    AddFile(d->root, "写真アルバム整理.jpeg");  // base and extension too long: both cut
+    AddFile(d->root, "x\U0001F600.md");
+    ListFiles({d->root}, ViewMode::kDirectory);
+    OpenFileWindow(r, c);
+    EXPECT_EQ(Screen(2, 1, 18), " 日本語の名前.txt ");
+    EXPECT_EQ(vt->CharAt(2, 13), kWideTail);
+    EXPECT_EQ(vt->CharAt(2, 14), U'.');
+    EXPECT_EQ(Screen(3, 1, 18), " 写真アルバ " + kCut + ".jp" + kCut + " ");
+    EXPECT_EQ(vt->CharAt(3, 12), U' ');  // ム would straddle the base's last column
+    EXPECT_EQ(vt->CharAt(3, 13), Cp437ToUnicode(kCutMarkChar));
+    EXPECT_EQ(Screen(4, 1, 18), " x\U0001F600         .md  ");
+    // The cursor cell is wholly in the bar colour, halves of wide characters included.
+    for (int col = 1; col <= 18; ++col) EXPECT_EQ(vt->AttrAt(2, col), kBar) << col;
+    EXPECT_EQ(vt->AttrAt(3, 3), kNormal);
+}
+
 TEST_F(FilePageTest, TaggedEntriesInBothTagModes) {
     gSettings.fileDisplay = 3;
     for (ViewMode view : {ViewMode::kDirectory, ViewMode::kShowall}) {

@@ -88,10 +88,13 @@ TEST_F(FileStatsTest, BranchShowallAndGlobalTotals) {
     }
 }
 
+// Slack is what the files' clusters hold beyond their sizes; the host file system's used
+// space (of which the drive may be one directory) plays no part.
 TEST_F(FileStatsTest, SlackSpaceAfterAFullLog) {
     DiskInfo* d = MakeDisk();
     AddNumberedFiles(d->root, 2, 1000);
-    d->usedBytes = 10000;
+    d->usedBytes = 500000000000ULL;
+    d->allocatedBytes = 10000;
     d->slackSpace = 1;  // logged with the full-disk method, not yet computed
     ListFiles({d->root}, ViewMode::kDirectory);
     ShowFileStats();
@@ -99,11 +102,11 @@ TEST_F(FileStatsTest, SlackSpaceAfterAFullLog) {
     ShowFileStats();  // computed once
     EXPECT_EQ(d->slackSpace, 8000u);
     d->slackSpace = 1;
-    d->usedBytes = 1500;  // the used space is not larger
+    d->allocatedBytes = 1500;  // sparse files: less allocated than their sizes
     ComputeSlackSpace(d);
     EXPECT_EQ(d->slackSpace, 0u);
     d->slackSpace = 0;  // none known stays none
-    d->usedBytes = 99999;
+    d->allocatedBytes = 99999;
     ComputeSlackSpace(d);
     EXPECT_EQ(d->slackSpace, 0u);
 }

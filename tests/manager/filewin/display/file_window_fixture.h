@@ -10,12 +10,14 @@
 
 #include "core/file_list.h"
 #include "core/filespec.h"
+#include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirwin/layout.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/filewin/file_window.h"
 #include "manager/startup/file_manager_state.h"
+#include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/virtual_terminal.h"
 #include "screen/keyboard.h"
@@ -39,12 +41,6 @@ inline std::string Glyph(uint8_t cp437) {
 }
 inline const std::string kCut = Glyph(kCutMarkChar);
 inline const std::string kTag = Glyph(kTagMarkChar);
-
-inline std::string Utf8(const std::u32string& text) {
-    std::string out;
-    for (char32_t ch : text) AppendUtf8(out, ch);
-    return out;
-}
 
 class FileWindowTest : public ::testing::Test {
   protected:
@@ -77,6 +73,7 @@ class FileWindowTest : public ::testing::Test {
         ResetTreeWindow();
         ResetFileWindow();
         ResetFilespec();
+        WireFileManager();
         gSettings.dateFormat = 1;
         gSettings.twelveHourClock = false;
         vt = &InstallVirtualTerminal(lines);

@@ -4,8 +4,10 @@
 #include "manager/filewin/filespec_prompt.h"
 #include "core/file_sort.h"
 #include "core/filespec.h"
+#include "core/logging.h"
 #include "manager/filewin/file_list_settings.h"
 #include "manager/startup/file_manager_state.h"
+#include "manager/startup/wiring.h"
 #include "screen/date_text.h"
 #include "screen/editor/ui_test_fixture.h"
 #include "screen/key_codes.h"
@@ -17,6 +19,7 @@ class FilespecPromptTest : public UiTest {
     void SetUp() override {
         ResetFileManagerState();
         UiTest::SetUp();
+        WireFileManager();
         gSettings.dateFormat = 0;  // dd-mm-yy
     }
     void TearDown() override {
@@ -140,13 +143,12 @@ TEST_F(FilespecPromptTest, ShortTextColourAndSplitScreen) {
 }
 
 TEST_F(FilespecPromptTest, SettingsTakenAtStartUp) {
-    gSettings.sortMethod = kSortByDate;
+    gSettings.sortMethod = kSortCriterionDateTime;
     gSettings.sortDescending = true;
     gSettings.dotMeansStarDot = true;
     gSettings.filespecDatesInclusive = true;
     gSettings.dateFormat = 5;
     gSort.sortPath = true;
-    gTree.matcher = nullptr;
     TakeFileListSettings();
     EXPECT_EQ(gSort.sortBy, kSortCriterionDateTime);
     EXPECT_TRUE(gSort.descending);
@@ -154,7 +156,6 @@ TEST_F(FilespecPromptTest, SettingsTakenAtStartUp) {
     EXPECT_TRUE(gFilespec.options.dotMeansStarDot);
     EXPECT_TRUE(gFilespec.options.datesInclusive);
     EXPECT_EQ(gFilespec.options.dateFormat, 5);
-    EXPECT_NE(gTree.matcher, nullptr);
     ResetSort();
 }
 

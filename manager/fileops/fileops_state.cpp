@@ -1,0 +1,7 @@
+#include "manager/fileops/fileops_state.h"
+
+FileOpsState gFileOps;
+
+void ResetFileOps() {
+    gFileOps = FileOpsState();
+}
