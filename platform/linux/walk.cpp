@@ -175,6 +175,13 @@ ErrorCode WalkDirectory::OpenChild(const WalkDirectory& parent, std::string_view
         text = heap.c_str();
     }
     int fd = OpenDirectoryAt(parent.fd_, text);
+    if (fd < 0 && errno == ENOENT && HoldsShownBackslash(name)) {
+        std::string hostName;
+        fd = OpenShownDirectoryAt(parent.fd_, name, hostName);
+        if (fd < 0) return OpenChildError(errno);
+        Adopt(fd, device, parent, hostName);
+        return kNoError;
+    }
     if (fd < 0) return OpenChildError(errno);
     Adopt(fd, device, parent, name);
     return kNoError;
