@@ -41,6 +41,7 @@ struct FileStatus {
     uint16_t attributes = 0;
     PackedDateTime lastWrite;
     int64_t mtimeSeconds = 0;  // the unpacked modification time, for exact comparisons
+    int64_t mtimeNanoseconds = 0;
     uint64_t device = 0;       // host identity, so walks can stay on one file system
     uint64_t inode = 0;
 };

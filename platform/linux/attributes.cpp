@@ -211,6 +211,7 @@ void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
     out.allocated = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_blocks) * 512;
     out.attributes = attributes;
     out.mtimeSeconds = st.st_mtim.tv_sec;
+    out.mtimeNanoseconds = st.st_mtim.tv_nsec;
     out.lastWrite = PackLocalTime(st.st_mtim.tv_sec);
     out.device = st.st_dev;
     out.inode = st.st_ino;
