@@ -18,6 +18,7 @@
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -58,6 +59,7 @@ void ResetFileManagerState() {
     ResetClockDrawing();
     ResetFileWindow();
     ResetViewer();
+    ResetHelp();
     ResetMappings();
     ResetFileOps();
     ResetFileLoop();

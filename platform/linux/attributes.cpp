@@ -237,17 +237,27 @@ AttributeStore StoreOfEntry(const std::string& host) {
     return AttributeStore::kNone;
 }
 
-}  // namespace
-
-ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+ErrorCode QueryStatus(std::string_view path, bool followLink, FileStatus& out) {
     ResolvedPath resolved;
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
     struct stat st;
-    if (lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
+    const int rc =
+        followLink ? stat(resolved.host.c_str(), &st) : lstat(resolved.host.c_str(), &st);
+    if (rc != 0) return HostError(errno, resolved.host);
     uint16_t attributes =
         ReadAttributes(-1, resolved.host, LastName(resolved.host), st, StoreOfEntry(resolved.host));
     FillStatus(st, attributes, out);
     return kNoError;
+}
+
+}  // namespace
+
+ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+    return QueryStatus(path, false, out);
+}
+
+ErrorCode QueryFileStatus(std::string_view path, FileStatus& out) {
+    return QueryStatus(path, true, out);
 }
 
 ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {

@@ -57,8 +57,7 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
             flags |= O_WRONLY | O_CREAT | O_APPEND;
             break;
     }
-    if (mode == OpenMode::kRead || mode == OpenMode::kReadRegular ||
-        mode == OpenMode::kReadWrite) {
+    if (mode == OpenMode::kRead || mode == OpenMode::kReadRegular || mode == OpenMode::kReadWrite) {
         if (ErrorCode rc = HostPathFromDrivePath(path, host)) return rc;
     } else {
         std::string parent, name;
