@@ -220,7 +220,6 @@ void Save(HexEdit& e) {
         return;
     }
     if (w.rc != kNoError) {
-        Beep();
         ReportError(DriveOf(e.s.path), w.rc);
         // Put back as it was, the viewer's copy is right; otherwise it reads the file again.
         if (!w.restored) e.s.content.Open(e.s.path, e.s.status.size);
