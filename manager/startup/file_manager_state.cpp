@@ -17,6 +17,7 @@
 #include "manager/fileops/fileops_state.h"
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
@@ -29,22 +30,15 @@
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
+#include "screen/shared_state.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
 void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
-    FaultInjector::Reset();
-    ResetConfigDir();
-    ResetSettings();
-    ResetColourScheme();
-    ResetScreenState();
-    ResetKeyboardState();
-    ResetCommandBar();
-    ResetErrorReport();
-    ResetHistory();
-    ResetLineEditor();
+    RemoveFaultHandler();
+    ResetSharedProgramState();
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();

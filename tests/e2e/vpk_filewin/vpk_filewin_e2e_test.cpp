@@ -8,6 +8,7 @@
 
 #include "support/temp_drive.h"
 #include "support/tmux_session.h"
+#include "support/vpk_tmux.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST(VpkFileWindow, BranchListTagsThreeFilesAndThePanelCountsThem) {
                                                          {"VPK_HOME", home},
                                                          {"TMP", drives.Host('C')},
                                                          {"PATH", "/usr/bin:/bin"}}));
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"b"});
     ASSERT_TRUE(tmux.WaitForText("BRANCH Statistics", 5000)) << tmux.CaptureText();

@@ -8,6 +8,7 @@
 
 #include "support/temp_drive.h"
 #include "support/tmux_session.h"
+#include "support/vpk_tmux.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(VpkViewer, ViewsAFileFromTheFileWindowAndSearchesIt) {
                                                          {"VPK_HOME", home},
                                                          {"TMP", drives.Host('C')},
                                                          {"PATH", "/usr/bin:/bin"}}));
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("FILE      Attributes", 5000)) << tmux.CaptureText();
