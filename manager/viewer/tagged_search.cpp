@@ -159,6 +159,7 @@ bool FileContainsText(std::vector<uint8_t>& buffer, std::string_view path, std::
     File file;
     if (file.Open(path, OpenMode::kReadRegular) != kNoError) {
         Beep();
+        ProgressBar(ProgressKind::kAdvance, size);
         return false;
     }
     const GapScanner scanner(SplitGapText(text), caseSensitive);

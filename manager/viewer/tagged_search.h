@@ -27,8 +27,8 @@ GapText SplitGapText(std::string_view text);
 // Whether the file holds the text (ASCII letters in either case unless caseSensitive). The file
 // is read forward once, in blocks through `buffer`; bytes a match may still need are carried
 // over to the next block, so a match across two blocks is found and no block is read twice. The
-// progress bar advances by the file's size in all. A file that cannot be opened (or is not a
-// plain file) gives a beep and false; a read error ends the file.
+// progress bar advances by the file's size in all, also for a file left early. A file that
+// cannot be opened (or is not a plain file) gives a beep and false; a read error ends the file.
 bool FileContainsText(std::vector<uint8_t>& buffer, std::string_view path, std::string_view text,
                       bool caseSensitive, uint64_t size);
 
