@@ -38,8 +38,9 @@ uint8_t Fold(uint8_t b) {
     return b >= 'A' && b <= 'Z' ? static_cast<uint8_t>(b + ('a' - 'A')) : b;
 }
 
-// The text's scan over the data held: the first part found by the viewer's pattern scanner,
-// the second part (if any) at the first place its first character shows within the gap.
+// The text's scan over the data held: the first part found by the viewer's pattern scanner;
+// after each occurrence of it the second part (if any) is compared at the first place within
+// the gap where its first character shows, and only there.
 class GapScanner {
   public:
     GapScanner(const GapText& text, bool caseSensitive)
@@ -75,8 +76,7 @@ class GapScanner {
             const size_t candidate = static_cast<size_t>(hit - data);
             const size_t from = candidate + firstLength_;
             const size_t stop = std::min(from + kGapPositions, length);
-            size_t x = from;
-            while (x < stop && data[x] != lead_ && data[x] != leadOther_) ++x;
+            const size_t x = FindLead(data, from, stop);
             // What the data's end cut short is decided when the next block is there.
             const bool cut = x == stop ? stop < from + kGapPositions : x + second_.size() > length;
             if (cut && !atEnd) {
@@ -84,11 +84,26 @@ class GapScanner {
                 return false;
             }
             if (x < stop && !cut && Equal(data + x)) return true;
-            pos = x;
+            // Every occurrence of the first part gets its try, also one that begins inside this
+            // one's gap: its own gap may reach the second part.
+            pos = candidate + 1;
         }
     }
 
   private:
+    // The first position in [from, stop) holding the second part's first character (either
+    // case), else stop.
+    size_t FindLead(const uint8_t* data, size_t from, size_t stop) const {
+        if (from >= stop) return stop;
+        const size_t length = stop - from;
+        const void* a = std::memchr(data + from, lead_, length);
+        size_t x = a ? static_cast<size_t>(static_cast<const uint8_t*>(a) - data) : stop;
+        if (leadOther_ != lead_) {
+            if (const void* b = std::memchr(data + from, leadOther_, std::min(length, x - from)))
+                x = static_cast<size_t>(static_cast<const uint8_t*>(b) - data);
+        }
+        return x;
+    }
     bool Equal(const uint8_t* at) const {
         if (!ignoreCase_) return std::memcmp(at, second_.data(), second_.size()) == 0;
         for (size_t k = 0; k < second_.size(); ++k) {

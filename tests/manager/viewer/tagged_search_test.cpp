@@ -52,6 +52,8 @@ TEST_F(TaggedSearchTest, TextsGapsAndCase) {
         {"ab" + gap80 + "cd", "ab*cd", false, false},
         {"abcx...cd", "ab*cd", false, false},   // only the first c after ab is tried
         {"abcx...abcd", "ab*cd", false, true},  // a later ab is tried again
+        {"ab" + std::string(70, '.') + "ab" + std::string(10, '.') + "cd", "ab*cd", false, true},
+        {"ab ab bd", "ab*bd", false, true},  // the second ab begins before the first's b
         {"AB..Cd", "ab*cD", false, true},
         {"AB..Cd", "ab*cD", true, false},
         {"ab*", "ab*", false, true},  // a final "*" is a character
