@@ -19,6 +19,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -52,6 +53,7 @@ void ResetFileManagerState() {
     ResetClockDrawing();
     ResetFileWindow();
     ResetViewer();
+    ResetHelp();
     ResetMappings();
     ResetFileOps();
     ResetFileLoop();

@@ -36,6 +36,9 @@ inline ssize_t Pread(int fd, void* buffer, size_t length, off_t offset) {
 inline ssize_t Write(int fd, const void* buffer, size_t length) {
     return Injected() ? -1 : write(fd, buffer, length);
 }
+inline ssize_t Pwrite(int fd, const void* buffer, size_t length, off_t offset) {
+    return Injected() ? -1 : pwrite(fd, buffer, length, offset);
+}
 inline int Fsync(int fd) {
     return Injected() ? -1 : fsync(fd);
 }
