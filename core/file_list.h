@@ -39,9 +39,11 @@ size_t BuildDirFileList(bool taggedOnly);
 size_t BuildGlobalFileList(DiskInfo* disk);
 
 // Reads a directory's files again while the file window is open, optionally keeping the
-// tags of both panes (by exact name) and rebuilding the current list. 0 when the drive
-// cannot be used (nothing changed), 1 otherwise. Without rebuild the caller must rebuild a
-// list that held records of the directory: those references are gone.
+// tags of both panes (by exact name, pending bits included) and rebuilding the current list.
+// 0 when the drive cannot be used (nothing changed), 1 otherwise. Without rebuild the caller
+// must rebuild a current list that held records of the directory: those references are gone.
+// The other pane's list never keeps them: a Directory list of the directory is built again,
+// any other list drops them.
 int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild);
 
 // The fatal message of a list that cannot be built; prints and stops.

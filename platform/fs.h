@@ -155,6 +155,9 @@ struct VolumeInfo {
     uint64_t freeClusters = 0;
 };
 ErrorCode QueryVolume(char letter, VolumeInfo& out);
+// Only the allocation of QueryVolume (bytes per sector, sectors per cluster, total and free
+// clusters; serial 0 and no label): the cheap query a copy makes before every file.
+ErrorCode QueryDriveSpace(char letter, VolumeInfo& out);
 ErrorCode SetVolumeLabel(char letter, std::string_view label);
 
 struct AttachInfo {

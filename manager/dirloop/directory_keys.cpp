@@ -16,6 +16,7 @@
 #include "manager/dirloop/video_mode.h"
 #include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
+#include "manager/fileops/copy_commands.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
 #include "manager/filewin/sort_prompt.h"
@@ -362,6 +363,17 @@ KeyCode Quit(DirectoryLoopRun& run, KeyCode key) {
     return 0;
 }
 
+// ---- File operations ----------------------------------------------------------------------
+
+// Alt+D: the branch duplicated below a destination; the tree rebuilt afterwards.
+KeyCode Duplicate(DirectoryLoopRun&, KeyCode) {
+    const int ran = DuplicateBranch(gDirLoop.pos);
+    RedrawCommandBar();
+    if (!ran) return 0;
+    RedrawTreeAroundCurrent();
+    return kKeyRefresh;
+}
+
 // One row per key. Wiring a command whose window is built replaces kNotBuiltYet in its row.
 constexpr DirectoryKeyBinding kBindings[] = {
     // The tree window's navigation.
@@ -450,6 +462,7 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyAltF10, Configure, 0},
     {kKeyAltF1, About, 0},
     {kKeyF4, CycleBar, 0},
+    {kKeyAltD, Duplicate, 0},
     {'q', Quit, kWithoutDrive},
     {kKeyAltQ, Quit, kWithoutDrive},
     // Running programs.
@@ -462,7 +475,6 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'c', kNotBuiltYet, 0},
     {kKeyAltC, kNotBuiltYet, 0},
     {'d', kNotBuiltYet, 0},
-    {kKeyAltD, kNotBuiltYet, 0},
     {kKeyAltG, kNotBuiltYet, 0},
     {kKeyAltH, kNotBuiltYet, 0},
     {'m', kNotBuiltYet, 0},

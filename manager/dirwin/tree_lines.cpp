@@ -331,11 +331,8 @@ int TreeNameCells(const SubdirInfo* node) {
 void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
     if (gTreeWindow.drawingSuspended) return;
     if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
-    const int depth = TreeDrawableDepth();
-    const bool deep = node->level > static_cast<uint32_t>(depth);
-    const int start = NameStart(node, depth) - (deep ? kPieceWidth : 0);
-    int count = node->nameWidth + (deep ? kPieceWidth : 0);
-    count = std::min(count, TreeTextWidth() - start);
+    const int start = TreeNameStart(node);
+    const int count = TreeNameCells(node);
     if (count <= 0) return;
     if (colour == 0) colour = DirectoryColour(node);
     RecolourCells(kFirstTreeRow + row, column + start, colour, count);

@@ -474,6 +474,13 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyAltF1, About, kPassesInArchive},
     {'/', Statistics, 0},
     {'?', Statistics, 0},
+    // The file operations.
+    {'c', CopyKey, kPassesInArchive},
+    {kKeyCtrlC, CopyKey, kPassesInArchive},
+    {kKeyAltC, CopyKey, kPassesInArchive},
+    {'m', MoveKey, 0},
+    {kKeyCtrlM, MoveKey, 0},
+    {kKeyAltM, MoveKey, 0},
     // Alt+F10 does nothing in the file window; Autoview refuses it all the same.
     {kKeyAltF10, Ignored, kRefusedInAutoview},
     // Running programs (the archive window's e, Alt+E and Ctrl+E extract members).
@@ -490,17 +497,11 @@ constexpr FileKeyBinding kBindings[] = {
     // Commands of windows still to come.
     {'a', kNotBuiltYet, 0},
     {kKeyCtrlA, kNotBuiltYet, 0},
-    {'c', kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlC, kNotBuiltYet, kPassesInArchive},
-    {kKeyAltC, kNotBuiltYet, kPassesInArchive},
     {'d', kNotBuiltYet, kPassesInArchive},
     {kKeyCtrlD, kNotBuiltYet, kPassesInArchive},
     {'j', kNotBuiltYet, 0},
     {kKeyCtrlJ, kNotBuiltYet, 0},
     {kKeyAltJ, kNotBuiltYet, 0},
-    {'m', kNotBuiltYet, 0},
-    {kKeyCtrlM, kNotBuiltYet, 0},
-    {kKeyAltM, kNotBuiltYet, 0},
     {'n', kNotBuiltYet, 0},
     {kKeyCtrlN, kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},

@@ -38,3 +38,12 @@ KeyCode BatchFileKey(FileLoopRun& run, KeyCode key);
 KeyCode BatchLineKey(FileLoopRun& run, KeyCode key);
 // F9: the application menu on the highlighted file.
 KeyCode MenuKey(FileLoopRun& run, KeyCode key);
+
+// ---- The file operations' keys (file_op_keys.cpp) --------------------------------------------
+
+// c, Ctrl+C, Alt+C: the highlighted file copied (then "$"), or the tagged files (keeping their
+// paths with Alt); the command's key is processed next.
+KeyCode CopyKey(FileLoopRun& run, KeyCode key);
+// m, Ctrl+M, Alt+M: the highlighted file moved and the list updated, or the tagged files; an
+// empty list closes the window.
+KeyCode MoveKey(FileLoopRun& run, KeyCode key);

@@ -8,6 +8,7 @@
 #include "manager/fileops/path_fit.h"
 #include "manager/filewin/file_window.h"
 #include "platform/file.h"
+#include "platform/text_cells.h"
 #include "screen/bar_texts.h"
 #include "screen/date_text.h"
 #include "screen/error_report.h"
@@ -173,7 +174,7 @@ int AskReplace(int column, std::string_view source, std::string_view target, int
     Beep();
     const std::string question = ReplaceQuestion(targetStatus.attributes);
     Frames(row3, 0, question);
-    SetCursorPos(row3, CharCount(question));
+    SetCursorPos(row3, TextWidth(question));
     SetBusy(false);
 
     bool juxOffered = full;

@@ -405,6 +405,27 @@ TEST_F(DirectoryLoopTest, TabInTheTreeSpecPromptCompletesFromTheTree) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, AltDDuplicatesTheBranchUnderTheBar) {
+    int code =
+        Run({"C:\\WORK"},
+            {{nullptr, {kKeyAltD}},
+             {[](VirtualTerminal& t) {
+                  EXPECT_EQ(t.RowText(22).substr(0, 34), "Duplicate paths and COPY all files")
+                      << t.Dump();
+                  EXPECT_EQ(t.Text(23, 7, 3), "To:");
+              },
+              Typed("D:\\COPY", {kKeyEnter, 'y', kKeyEnter})},
+             {[&](VirtualTerminal& t) {
+                  // Full paths: the branch's own path below the destination.
+                  EXPECT_EQ(drives.ReadFile('D', "COPY/WORK/notes.txt"), "notes") << t.Dump();
+                  EXPECT_TRUE(drives.Exists('D', "COPY/WORK/SRC"));
+                  EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK");
+                  EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+              },
+              {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
     int code = Run({"C"}, {{nullptr, Typed(";D:\\DATA", {kKeyEnter})},
                            {[](VirtualTerminal& t) {
