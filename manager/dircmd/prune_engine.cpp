@@ -31,6 +31,11 @@ void Report(const PruneHooks& hooks, const SubdirInfo* dir, ErrorCode rc) {
     if (hooks.report) hooks.report(dir, rc);
 }
 
+void Failed(PruneOutcome& out, ErrorCode rc) {
+    out.lastResult = rc;
+    ++out.failures;
+}
+
 }  // namespace
 
 ErrorCode DeleteDirectoryFiles(BranchEraser& eraser, SubdirInfo* dir, const PruneHooks& hooks,
@@ -66,7 +71,7 @@ PruneOutcome PruneNodes(SubdirInfo* top, int force, const PruneHooks& hooks) {
     const std::string topPath = top->FullPath();
     if (ErrorCode rc = eraser.Open(topPath)) {
         Report(hooks, top, rc);
-        out.lastResult = rc;
+        Failed(out, rc);
         return out;
     }
     const std::vector<SubdirInfo*> nodes = BranchNodes(top);
@@ -96,12 +101,12 @@ PruneOutcome PruneNodes(SubdirInfo* top, int force, const PruneHooks& hooks) {
                 (node->parent && eraser.Reach(node->parent->FullPath()) == kNoError);
             rc = kErrCurrentDirectory;
             if (mountPoint) Report(hooks, node, rc);
-            out.lastResult = rc;
+            Failed(out, rc);
             continue;
         }
         if (rc != kNoError) {
             Report(hooks, node, rc);
-            out.lastResult = rc;
+            Failed(out, rc);
             continue;
         }
         bool stopped = false;
@@ -113,13 +118,14 @@ PruneOutcome PruneNodes(SubdirInfo* top, int force, const PruneHooks& hooks) {
         out.lastResult = rc;
         if (rc != kNoError) {
             Report(hooks, node, rc);
+            Failed(out, rc);
             continue;
         }
         if (node == top) break;
         rc = eraser.RemoveDirectory(path);
         if (rc != kNoError && !Gone(rc)) {
             Report(hooks, node, rc);
-            out.lastResult = rc;
+            Failed(out, rc);
             break;
         }
         DeleteDirectoryNode(node);

@@ -24,6 +24,7 @@ struct PruneOutcome {
     // The result of the last directory worked on: 0, or the failure that left it in place.
     ErrorCode lastResult = kNoError;
     bool cancelled = false;
+    size_t failures = 0;  // directories left in place by a failure (the last one included)
     size_t filesDeleted = 0;
     size_t directoriesRemoved = 0;
 };
