@@ -45,7 +45,8 @@ struct LogSettings {
     bool fixedHighlightBar = false;  // the tree window's highlight bar stays on its row
     uint32_t treeWindowRows = 0;     // rows of the tree window (0: none shown yet)
     // Workers that read and stat directories ahead of a tree-only or full-disk walk (at most
-    // one per processor the process may use); 0 or 1: the walk reads every directory itself.
+    // two per processor the process may use, none with one processor); 0 or 1: the walk reads
+    // every directory itself.
     int statThreads = 4;
 };
 extern LogSettings gLogSettings;
@@ -134,5 +135,6 @@ int QueryVolume(DiskInfo* disk);
 int RelogIfVolumeChanged(DiskInfo* disk);
 // 2 removable, 3 local, 4 remote, or an error code.
 int QueryDriveClass(std::string_view root);
-// The allocation of a drive, retried through the error box: 0 or the error code.
+// The allocation of a drive (QueryDriveSpace: no label or serial), retried through the error
+// box: 0 or the error code.
 ErrorCode QueryFreeSpace(char letter, VolumeInfo& allocation, uint64_t& freeBytes);

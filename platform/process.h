@@ -2,6 +2,7 @@
 // The process: running child programs, the environment, the console before and after the
 // screen, and ending at once.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,10 @@ struct ChildFiles {
 // cannot be opened.
 int RunProgramWithFiles(const std::vector<std::string>& argv, std::string_view directory,
                         const ChildFiles& files);
+
+// The memory the system has available for starting programs, in bytes (the kernel's
+// estimate of available memory, else its free pages).
+uint64_t AvailableMemory();
 
 // The value of an environment variable; nothing when it is not set.
 std::optional<std::string> EnvironmentValue(std::string_view name);

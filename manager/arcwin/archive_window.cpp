@@ -41,7 +41,7 @@ ArchiveWindowState gArcWin;
 
 void ViewPath(const std::string& path) {
     if (!gProcess.viewer.empty()) {
-        RunViewerProgram(path);
+        if (gViewer.runViewerProgram) gViewer.runViewerProgram(path);
         return;
     }
     ViewRequest request;

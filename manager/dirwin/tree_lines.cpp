@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kPieceWidth = 3;
 constexpr uint64_t kKilobyte = 1024;
-constexpr int kExitFatal = -1;
-constexpr const char* kModuleName = ".\\vpk";
 
 // A cell of a tree line set, the marks it had replaced by its own.
 void SetLineCell(TreeLine& line, int column, const Cell& cell) {
@@ -164,21 +162,6 @@ void PlaceAnnotation(TreeLine& line, int width, const std::string& annotation) {
 int NameStart(const SubdirInfo* dir, int depth) {
     if (dir->level == 0) return 1;
     return 1 + kPieceWidth * static_cast<int>(std::min<uint32_t>(dir->level, depth));
-}
-
-void ReportLookupFault(const TreeLookupFault& fault) {
-    const int h = static_cast<int>(gTree.highlightBarRow);
-    const DiskInfo* disk = gTree.pdiCurrent;
-    const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
-    ClockThreadControl(kClockThreadStop);
-    ResetScreen();
-    CloseScreen();
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "\nException in module: %s - FindPathFromPos()\n"
-                  "\nCalled From: %d - row [%d] Max [%d]\n",
-                  kModuleName, fault.callerLine, fault.line - h, count);
-    FatalStop(text, kExitFatal);
 }
 
 }  // namespace
@@ -348,11 +331,8 @@ int TreeNameCells(const SubdirInfo* node) {
 void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
     if (gTreeWindow.drawingSuspended) return;
     if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
-    const int depth = TreeDrawableDepth();
-    const bool deep = node->level > static_cast<uint32_t>(depth);
-    const int start = NameStart(node, depth) - (deep ? kPieceWidth : 0);
-    int count = node->nameWidth + (deep ? kPieceWidth : 0);
-    count = std::min(count, TreeTextWidth() - start);
+    const int start = TreeNameStart(node);
+    const int count = TreeNameCells(node);
     if (count <= 0) return;
     if (colour == 0) colour = DirectoryColour(node);
     RecolourCells(kFirstTreeRow + row, column + start, colour, count);
@@ -379,7 +359,7 @@ SubdirInfo* FindPathFromPos(int line, int mode, int callerLine) {
         if (gTreeWindow.hooks.lookupFault) {
             gTreeWindow.hooks.lookupFault(fault);
         } else {
-            ReportLookupFault(fault);
+            StopOnTreeLookupFault(fault);
         }
         return nullptr;
     }

@@ -230,6 +230,14 @@ KeyCode AfterHighlightedMoved(FileLoopRun& run, int oldCursor) {
     return AfterEntryLeft(run, oldCursor, gTree.pdiCurrent);
 }
 
+KeyCode ArchiveMember(FileLoopRun& run, KeyCode key) {
+    if (!gTreeWindow.archiveWindowOpen || !gFileLoop.hooks.memberCommand) {
+        Beep();
+        return 0;
+    }
+    return gFileLoop.hooks.memberCommand(run, key);
+}
+
 KeyCode RunTaggedCommand(FileLoopRun& run, TaggedCommand command) {
     if (!HasTaggedFiles()) {
         RedrawFileBar();

@@ -39,9 +39,6 @@ int ViewTaggedFiles(int startIndex);
 // v and Alt+V of the file window: the list entry in the viewer program of the settings, or
 // here when there is none. True when the file was changed while it was viewed.
 bool ViewListEntry(int index);
-// The viewer program of the settings on a file (drive or host form): its command line with the
-// file's quoted host path appended, run by the command processor with the terminal handed over.
-void RunViewerProgram(const std::string& path);
 // The autoview pane: the list entry shown until a key the viewer does not take (a key typed
 // without Shift, or one it has no command for), which is returned for the file window.
 KeyCode ViewInAutoview(int index);
@@ -58,6 +55,9 @@ struct ViewerState {
     bool caseSensitive = false;  // shared with the search through the tagged files
     bool searchMade = false;     // a search was made: the viewer starts with history's newest
     bool fileChanged = false;    // the viewed file was written (the hex editor)
+    // Runs the viewer program of the settings on a file (drive form) with the terminal handed
+    // over; set by WireFileManager, unset nothing runs.
+    void (*runViewerProgram)(const std::string& path) = nullptr;
 };
 extern ViewerState gViewer;
 void ResetViewer();
