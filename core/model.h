@@ -33,15 +33,11 @@ using DisplayNameText = std::array<char, 13>;
 struct DiskInfo;
 struct SubdirInfo;
 
-// Per-pane counters: a number of records and the sum of their sizes (packed: every directory
-// holds four).
-#pragma pack(push, 4)
+// Per-pane counters: a number of records and the sum of their sizes.
 struct Counter {
     uint32_t count = 0;
     uint64_t bytes = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(Counter) == 12);
 
 struct FileEntry {
     uint64_t size = 0;
@@ -241,5 +237,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 168, "SubdirInfo grew");
+static_assert(sizeof(SubdirInfo) <= 184, "SubdirInfo grew");
 static_assert(sizeof(FileEntry) == 32, "FileEntry grew");
