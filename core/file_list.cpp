@@ -9,7 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/file_sort.h"
@@ -66,6 +66,18 @@ void TakeDirectory(SubdirInfo* dir, int pane, bool taggedOnly, FileList& list, s
     }
 }
 
+// A list's tag counters counted again from the references it holds.
+void RecountListTags(FileList& list) {
+    for (Counter& c : list.tag) c = Counter();
+    for (const FileEntry* e : list.entries) {
+        for (int p = 0; p < kPaneCount; ++p) {
+            if (!e->IsTagged(p)) continue;
+            ++list.tag[p].count;
+            list.tag[p].bytes += e->size;
+        }
+    }
+}
+
 const Counter& ListedCounter(const DiskInfo* disk, int pane, bool taggedOnly) {
     return taggedOnly ? disk->tag[pane] : disk->match[pane];
 }
@@ -82,14 +94,13 @@ void InstallFileListModel() {
 }
 
 void StopOnFileListMemory(int line, long files) {
-    char text[160];
+    char message[200];
     std::snprintf(
-        text, sizeof text,
+        message, sizeof message,
         "\nFatal Memory error in module: %s\nline: %d BuildGlobalFileList() : files = %ld\n",
         kModuleName, line, files);
-    WriteConsoleText(text);
-    if (gFileLists.hooks.fatalStop) gFileLists.hooks.fatalStop(-1);
-    FatalStop("", -1);
+    if (gFileLists.hooks.fatalStop) gFileLists.hooks.fatalStop(message, -1);
+    FatalStop(message, -1);
 }
 
 size_t BuildDirFileList(bool taggedOnly) {
@@ -161,7 +172,9 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     // The directory's own drive: in a global list it need not be the current one.
     if (QueryDiskVolume(disk) > 1) return 0;
 
-    std::unordered_set<std::string> saved[kPaneCount];
+    // Each tagged name with its tag bits: a record a tagged command has processed keeps its
+    // pending bit clear, so that the partial untag still knows it after the re-read.
+    std::unordered_map<std::string, uint8_t> saved[kPaneCount];
     if (keepTags) {
         size_t wanted[kPaneCount], found[kPaneCount] = {};
         for (int p = 0; p < kPaneCount; ++p) wanted[p] = dir->tag[p].count;
@@ -170,9 +183,23 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             if (e.IsDeleted()) continue;
             for (int p = 0; p < kPaneCount; ++p) {
                 if (!e.IsTagged(p) || found[p] >= wanted[p]) continue;
-                saved[p].emplace(StoredName(e));
+                saved[p].emplace(StoredName(e), e.flags[p] & kTagMask);
                 ++found[p];
             }
+        }
+    }
+    // The other pane's list is not the caller's to rebuild: a Directory list of this directory
+    // is built again from it, any other list loses the directory's old references rather than
+    // keep dangling ones (it is built afresh when its window is entered again).
+    const int other = 1 - pane;
+    PaneState& otherState = gPanes.pane[other];
+    std::vector<FileEntry*> otherKept;
+    bool otherListedHere = false;
+    for (FileEntry* e : otherState.fileList.entries) {
+        if (e->owner == dir) {
+            otherListedHere = true;
+        } else {
+            otherKept.push_back(e);
         }
     }
     // References into the old array are about to dangle: keep what a list that is not
@@ -194,8 +221,24 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             if (e.IsDeleted()) continue;
             std::string name(StoredName(e));
             for (int p = 0; p < kPaneCount; ++p) {
-                if (saved[p].count(name)) SetRecordTag(e, p, true, nullptr);
+                auto it = saved[p].find(name);
+                if (it == saved[p].end()) continue;
+                SetRecordTag(e, p, true, nullptr);
+                e.flags[p] = static_cast<uint8_t>((e.flags[p] & ~kTagMask) | it->second);
             }
+        }
+    }
+    if (otherListedHere) {
+        FileList& list = otherState.fileList;
+        const ViewMode view = otherState.viewMode;
+        const bool ownList = view == ViewMode::kDirectory || view == ViewMode::kAutoview ||
+                             view == ViewMode::kArchive;
+        if (ownList && otherKept.empty()) {
+            FreshList(list, dir->files.size(), kCheckCapacity);
+            TakeDirectory(dir, other, otherState.taggedOnly, list, dir->files.size());
+        } else {
+            list.entries = std::move(otherKept);
+            RecountListTags(list);
         }
     }
     if (rebuild) {
@@ -216,14 +259,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
             // directory's old references rather than keep dangling ones.
             FileList& list = state.fileList;
             list.entries = std::move(others);
-            for (Counter& c : list.tag) c = Counter();
-            for (const FileEntry* e : list.entries) {
-                for (int p = 0; p < kPaneCount; ++p) {
-                    if (!e->IsTagged(p)) continue;
-                    ++list.tag[p].count;
-                    list.tag[p].bytes += e->size;
-                }
-            }
+            RecountListTags(list);
         }
         if (gFileLists.hooks.redrawStatistics) gFileLists.hooks.redrawStatistics();
     }

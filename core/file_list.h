@@ -4,6 +4,7 @@
 // optionally only the records tagged in the pane. Lists borrow records; they never free them.
 
 #include <cstddef>
+#include <string_view>
 
 #include "core/model.h"
 
@@ -11,9 +12,10 @@
 struct FileListHooks {
     void (*setBusy)(bool on) = nullptr;    // the busy indicator
     void (*redrawStatistics)() = nullptr;  // after a directory was read again
-    // After a fatal message: prints the support line, stops the clock and ends the process
-    // with the code. Unset (or returning): the process ends with the code at once.
-    void (*fatalStop)(int code) = nullptr;
+    // A fatal message: prints it and the support line, stops the clock and ends the process
+    // with the code. Unset (or returning): the terminal is given back, the message printed
+    // and the process ended with the code at once.
+    void (*fatalStop)(std::string_view message, int code) = nullptr;
 };
 
 struct FileListState {
@@ -37,9 +39,11 @@ size_t BuildDirFileList(bool taggedOnly);
 size_t BuildGlobalFileList(DiskInfo* disk);
 
 // Reads a directory's files again while the file window is open, optionally keeping the
-// tags of both panes (by exact name) and rebuilding the current list. 0 when the drive
-// cannot be used (nothing changed), 1 otherwise. Without rebuild the caller must rebuild a
-// list that held records of the directory: those references are gone.
+// tags of both panes (by exact name, pending bits included) and rebuilding the current list.
+// 0 when the drive cannot be used (nothing changed), 1 otherwise. Without rebuild the caller
+// must rebuild a current list that held records of the directory: those references are gone.
+// The other pane's list never keeps them: a Directory list of the directory is built again,
+// any other list drops them.
 int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild);
 
 // The fatal message of a list that cannot be built; prints and stops.

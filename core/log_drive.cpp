@@ -51,7 +51,7 @@ int QueryDriveClass(std::string_view root) {
 ErrorCode QueryFreeSpace(char letter, VolumeInfo& allocation, uint64_t& freeBytes) {
     const char root[4] = {letter, ':', '\\', '\0'};
     for (;;) {
-        ErrorCode rc = ::QueryVolume(letter, allocation);
+        ErrorCode rc = QueryDriveSpace(letter, allocation);
         if (rc == kNoError) {
             freeBytes =
                 allocation.freeClusters * allocation.sectorsPerCluster * allocation.bytesPerSector;

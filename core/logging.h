@@ -135,5 +135,6 @@ int QueryVolume(DiskInfo* disk);
 int RelogIfVolumeChanged(DiskInfo* disk);
 // 2 removable, 3 local, 4 remote, or an error code.
 int QueryDriveClass(std::string_view root);
-// The allocation of a drive, retried through the error box: 0 or the error code.
+// The allocation of a drive (QueryDriveSpace: no label or serial), retried through the error
+// box: 0 or the error code.
 ErrorCode QueryFreeSpace(char letter, VolumeInfo& allocation, uint64_t& freeBytes);

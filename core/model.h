@@ -167,14 +167,25 @@ struct FileList {
 
 enum class ViewMode { kDirectory, kArchive, kBranch, kShowall, kGlobal, kAutoview };
 
-// One line of a pane's tree window: its display cells (names take the columns a terminal
-// gives them: a wide character two cells, accents kept with their letter; the attributes are
-// given when the line is drawn), and the directory shown on it (none marks the end of the
-// tree).
+// One line of a pane's tree window: its display characters, one per cell (names take the
+// columns a terminal gives them: a wide character two cells, the second holding kWideTail),
+// the zero-width characters joined to some of them (few lines have any: kept apart as pairs
+// of column and character), and the directory shown on it (none marks the end of the tree).
 constexpr int kTreeLineChars = 57;
 struct TreeLine {
-    Cell text[kTreeLineChars] = {};
+    char32_t text[kTreeLineChars] = {};
+    std::u32string marks;
     SubdirInfo* dir = nullptr;
+
+    // The cell of a column with its marks (the attribute is given when the line is drawn).
+    Cell CellAt(int column) const {
+        Cell cell{text[column], 0x07};
+        int kept = 0;
+        for (size_t i = 0; i + 1 < marks.size() && kept < kCellMarks; i += 2) {
+            if (marks[i] == static_cast<char32_t>(column)) cell.marks[kept++] = marks[i + 1];
+        }
+        return cell;
+    }
 };
 
 struct PaneState {

@@ -2,6 +2,7 @@
 // The process: running child programs, the environment, the console before and after the
 // screen, and ending at once.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@
 // passed on to the child and waited for before the terminal is given back and this process
 // ends. The child starts with default signal handling (a broken pipe ends it as usual).
 int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view directory = {});
+
+// The memory the system has available for starting programs, in bytes (the kernel's
+// estimate of available memory, else its free pages).
+uint64_t AvailableMemory();
 
 // The value of an environment variable; nothing when it is not set.
 std::optional<std::string> EnvironmentValue(std::string_view name);

@@ -184,6 +184,10 @@ class TerminalBackend {
     // back (raw mode, the grid shown again from the cells last written).
     virtual void Suspend() = 0;
     virtual void Resume() = 0;
+    // While handed over: writes `text` on a line of its own below what the child program left
+    // on the terminal's own screen and waits for one key, read without echo whatever mode the
+    // child left the terminal in; the terminal stays handed over.
+    virtual void PauseHandedOver(std::string_view text) = 0;
     // Gives the terminal back for good; idempotent.
     virtual void Close() = 0;
 };
@@ -220,6 +224,9 @@ class TerminalOutputLock {
 // termios with tcsetattr). Does nothing when no real terminal session is open. For the fault
 // handler.
 void RestoreTerminalForFault();
+// Async-signal-safe: the real terminal sends nothing more from now on, whichever thread draws
+// (the fault path, before its message). For the rest of the process.
+void HaltTerminalOutput();
 
 // The line-count rule: `requested` when a terminal of rows x cols can show it, else the
 // largest count of kScreenLineChoices that fits; 0 when the terminal is smaller than 80x25.

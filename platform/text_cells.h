@@ -48,5 +48,6 @@ int CharCells(char32_t cp, const char32_t* marks, int markCount, uint8_t attr, C
 std::string CellsText(const Cell* cells, int count);
 // A cell holding the first half of a wide character.
 inline bool IsWideLead(const Cell& cell) {
-    return cell.ch != kWideTail && CharWidth(cell.ch) == 2;
+    constexpr char32_t kFirstWide = 0x1100;  // nothing below it is wide
+    return cell.ch >= kFirstWide && cell.ch != kWideTail && CharWidth(cell.ch) == 2;
 }

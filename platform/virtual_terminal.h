@@ -45,6 +45,8 @@ class VirtualTerminal : public TerminalBackend {
     void FlushKeys() override;
     void Suspend() override { ++suspends_; }
     void Resume() override { ++resumes_; }
+    // Counts the pause, keeps its text and takes one key of the script.
+    void PauseHandedOver(std::string_view text) override;
     void Close() override {}
 
     // ---- The screen as the display shows it ----
@@ -67,6 +69,8 @@ class VirtualTerminal : public TerminalBackend {
     int BeepCount() const { return beeps_; }
     int SuspendCount() const { return suspends_; }
     int ResumeCount() const { return resumes_; }
+    int PauseCount() const { return pauses_; }
+    const std::string& LastPauseText() const { return pauseText_; }
     bool KeyboardOpen() const { return keyboardOpen_; }
     // Cells sent by WriteCells since the last reset (the changed-runs check of the tests).
     long CellsWritten() const { return cellsWritten_; }
@@ -130,6 +134,8 @@ class VirtualTerminal : public TerminalBackend {
     int beeps_ = 0;
     int suspends_ = 0;
     int resumes_ = 0;
+    int pauses_ = 0;
+    std::string pauseText_;
     long cellsWritten_ = 0;
     bool keyboardOpen_ = false;
     int termRows_ = kMaxScreenLines;

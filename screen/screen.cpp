@@ -135,6 +135,10 @@ void ResumeScreen() {
     RepaintScreen();
 }
 
+void PauseWhileHandedOver(std::string_view text) {
+    Terminal().PauseHandedOver(text);
+}
+
 void RepaintScreen() {
     ScreenOutputLock lock;
     SendRange(0, gScreen.lineCount * kScreenColumns);

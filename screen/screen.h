@@ -80,6 +80,8 @@ void CloseScreen();
 // Around a child program: hand the terminal over; take it back and show ShadowScreen again.
 void SuspendScreen();
 void ResumeScreen();
+// While handed over: a line of text on the terminal's own screen and one key waited for.
+void PauseWhileHandedOver(std::string_view text);
 // Sends the whole grid of ShadowScreen again.
 void RepaintScreen();
 

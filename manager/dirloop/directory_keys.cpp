@@ -14,7 +14,9 @@
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirloop/treespec_prompt.h"
 #include "manager/dirloop/video_mode.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
+#include "manager/fileops/copy_commands.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
 #include "manager/filewin/sort_prompt.h"
@@ -342,6 +344,10 @@ KeyCode Configure(DirectoryLoopRun&, KeyCode) {
     return kKeyRefresh;
 }
 
+KeyCode About(DirectoryLoopRun&, KeyCode) {
+    return ShowAbout();
+}
+
 KeyCode CycleBar(DirectoryLoopRun&, KeyCode) {
     // The shown bar cycles plain, Ctrl, Alt; the next key gets its modifier.
     int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
@@ -355,6 +361,17 @@ KeyCode Quit(DirectoryLoopRun& run, KeyCode key) {
     run.result =
         key == kKeyAltQ ? DirectoryLoopResult::kQuitWithDirectory : DirectoryLoopResult::kQuit;
     return 0;
+}
+
+// ---- File operations ----------------------------------------------------------------------
+
+// Alt+D: the branch duplicated below a destination; the tree rebuilt afterwards.
+KeyCode Duplicate(DirectoryLoopRun&, KeyCode) {
+    const int ran = DuplicateBranch(gDirLoop.pos);
+    RedrawCommandBar();
+    if (!ran) return 0;
+    RedrawTreeAroundCurrent();
+    return kKeyRefresh;
 }
 
 // One row per key. Wiring a command whose window is built replaces kNotBuiltYet in its row.
@@ -443,29 +460,31 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyAltK, TreeSizes, 0},
     {kKeyAltF9, VideoMode, 0},
     {kKeyAltF10, Configure, 0},
+    {kKeyAltF1, About, 0},
     {kKeyF4, CycleBar, 0},
+    {kKeyAltD, Duplicate, 0},
     {'q', Quit, kWithoutDrive},
     {kKeyAltQ, Quit, kWithoutDrive},
+    // Running programs.
+    {'e', EditFromTree, 0},
+    {kKeyAltE, EditFromTree, 0},
+    {'x', ExecuteFromTree, 0},
+    {kKeyAltX, ExecuteFromTree, 0},
+    {kKeyF9, MenuFromTree, 0},
+    // Changing directories on the disk.
+    {'m', MakeFromTree, kChecksVolume},
+    {'r', RenameFromTree, kChecksVolume},
+    {'d', DeleteFromTree, kChecksVolume},
+    {kKeyAltH, HideFromTree, kChecksVolume},
+    {'v', VolumeFromTree, kChecksVolume},
+    {kKeyAltG, GraftFromTree, kChecksVolume},
+    {kKeyAltP, PruneFromTree, kChecksVolume},
     // Commands of windows still to come.
     {'c', kNotBuiltYet, 0},
     {kKeyAltC, kNotBuiltYet, 0},
-    {'d', kNotBuiltYet, 0},
-    {kKeyAltD, kNotBuiltYet, 0},
-    {'e', kNotBuiltYet, 0},
-    {kKeyAltE, kNotBuiltYet, 0},
-    {kKeyAltG, kNotBuiltYet, 0},
-    {kKeyAltH, kNotBuiltYet, 0},
-    {'m', kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
-    {kKeyAltP, kNotBuiltYet, 0},
-    {'r', kNotBuiltYet, 0},
-    {'v', kNotBuiltYet, 0},
     {kKeyAltW, kNotBuiltYet, 0},
-    {'x', kNotBuiltYet, 0},
-    {kKeyAltX, kNotBuiltYet, 0},
     {kKeyF1, kNotBuiltYet, 0},
-    {kKeyAltF1, kNotBuiltYet, 0},
-    {kKeyF9, kNotBuiltYet, 0},
 };
 
 }  // namespace

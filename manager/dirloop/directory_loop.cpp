@@ -3,12 +3,15 @@
 
 #include "manager/dirloop/directory_loop.h"
 
+#include <string>
+
 #include "core/logging.h"
 #include "core/tree.h"
 #include "manager/dirloop/directory_loop_internal.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/fileloop/file_loop.h"
 #include "manager/filewin/file_window.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
@@ -76,6 +79,13 @@ void EnterRememberedDirectory() {
     RedrawTreeAroundCurrent();
 }
 
+void StopOnMissingCurrentDirectory(int line) {
+    EndWithDiagnostic("\nException detected in module: " + std::string(kModuleName) + " at line: " +
+                          std::to_string(line) + " [psiCurrent = NULL]\nPlease contact " +
+                          std::string(kSupportContact) + "\n",
+                      kExitFatal);
+}
+
 KeyCode OpenFiles(ViewMode view, bool taggedOnly) {
     bool autoview = gDirLoop.autoviewNext;
     gDirLoop.autoviewNext = false;
@@ -85,6 +95,7 @@ KeyCode OpenFiles(ViewMode view, bool taggedOnly) {
         DrawMainFrame(false, true);
         return 'l';
     }
+    if (!gTree.psiCurrent && key != 'q' && key != kKeyAltQ) StopOnMissingCurrentDirectory(__LINE__);
     return key;
 }
 

@@ -17,6 +17,31 @@ void EnterRememberedDirectory();
 // The file window opened from the tree for a view of the current pane (Autoview when F7 asked
 // for it); returns the key it hands back, or "l" when no drive is left.
 KeyCode OpenFiles(ViewMode view, bool taggedOnly);
+// Back from the file window with drives logged but no current directory: the tree cannot go
+// on, and the program ends with -1 (the screen is left as it is).
+[[noreturn]] void StopOnMissingCurrentDirectory(int line);
 // The key the file window handed back, as this loop takes it: q and Alt+Q end the program
 // without asking again; "\" opens the tree specification prompt with the current path in it.
 KeyCode AfterFileWindow(DirectoryLoopRun& run, KeyCode key);
+
+// ---- Running programs (tool_keys.cpp) ------------------------------------------------------
+
+// x, Alt+X: the eXecute screen in the current directory.
+KeyCode ExecuteFromTree(DirectoryLoopRun& run, KeyCode key);
+// e, Alt+E: the Edit prompt.
+KeyCode EditFromTree(DirectoryLoopRun& run, KeyCode key);
+// F9: the application menu on the current directory.
+KeyCode MenuFromTree(DirectoryLoopRun& run, KeyCode key);
+
+// ---- Changing directories (dircmd_keys.cpp) ------------------------------------------------
+
+// m, r, d, Alt+H, v: make, rename, delete, hide or unhide the current directory, and the
+// volume label.
+KeyCode MakeFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode RenameFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode DeleteFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode HideFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode VolumeFromTree(DirectoryLoopRun& run, KeyCode key);
+// Alt+G, Alt+P: graft the current branch under another directory, prune it.
+KeyCode GraftFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode PruneFromTree(DirectoryLoopRun& run, KeyCode key);

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
-constexpr std::string_view kVersionText = "1.80";
+#include "manager/process/process_globals.h"
+
 constexpr int kStatsPanelColumn = 58;
 constexpr int kDateColumn = 59;
 
 struct StatsPanelState {
-    // The system's available memory for the eXecute heading; unset shows 0 (set by
-    // WireFileManager once the eXecute command is built).
+    // The system's available memory for the eXecute heading (set by WireFileManager); unset
+    // shows 0.
     uint64_t (*freeMemory)() = nullptr;
 };
 extern StatsPanelState gStatsPanel;

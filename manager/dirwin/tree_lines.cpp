@@ -27,14 +27,34 @@ namespace {
 
 constexpr int kPieceWidth = 3;
 constexpr uint64_t kKilobyte = 1024;
-constexpr int kExitFatal = -1;
-constexpr const char* kModuleName = ".\\vpk";
+
+// A cell of a tree line set, the marks it had replaced by its own.
+void SetLineCell(TreeLine& line, int column, const Cell& cell) {
+    line.text[column] = cell.ch;
+    std::u32string& marks = line.marks;
+    for (size_t i = 0; i + 1 < marks.size();) {
+        if (marks[i] == static_cast<char32_t>(column)) {
+            marks.erase(i, 2);
+        } else {
+            i += 2;
+        }
+    }
+    for (char32_t mark : cell.marks) {
+        if (mark == 0) continue;
+        marks += static_cast<char32_t>(column);
+        marks += mark;
+    }
+}
+
+bool IsWideLeadAt(const TreeLine& line, int column) {
+    return line.text[column] != kWideTail && CharWidth(line.text[column]) == 2;
+}
 
 // Writes one tree line into a buffer of `width` cells, cutting it with the truncation mark
 // (in the last cell; a wide character's half left before it becomes a blank).
 class LineWriter {
   public:
-    LineWriter(Cell* text, int width) : text_(text), width_(width) {}
+    LineWriter(TreeLine& line, int width) : line_(line), width_(width) {}
     void Put(char32_t c) { PutCells(Cell{c, 0x07}, 1, nullptr); }
     void PutCp437(uint8_t c) { Put(Cp437ToUnicode(c)); }
     void PutPiece(uint8_t first, uint8_t rest) {
@@ -43,13 +63,19 @@ class LineWriter {
         PutCp437(rest);
     }
     void PutUtf8(std::string_view text) {
-        std::vector<Cell> cells;
         for (size_t pos = 0; pos < text.size();) {
             const TextChar tc = NextTextChar(text, pos);
-            cells.clear();
-            AppendTextCells(cells, text.substr(pos, tc.length), 0x07, tc.width);
-            PutCells(cells[0], static_cast<int>(cells.size()),
-                     cells.size() > 1 ? &cells[1] : nullptr);
+            size_t p = pos;
+            const char32_t cp = DecodeUtf8(text, p);
+            char32_t marks[kCellMarks];
+            int markCount = 0;
+            while (p < pos + tc.length) {
+                const char32_t mark = DecodeUtf8(text, p);
+                if (markCount < kCellMarks) marks[markCount++] = mark;
+            }
+            Cell cells[2];
+            const int count = CharCells(cp, marks, markCount, 0x07, cells);
+            PutCells(cells[0], count, count > 1 ? &cells[1] : nullptr);
             pos += tc.length;
         }
     }
@@ -57,17 +83,18 @@ class LineWriter {
   private:
     void PutCells(const Cell& first, int count, const Cell* second) {
         if (length_ + count <= width_) {
-            text_[length_] = first;
-            if (second) text_[length_ + 1] = *second;
+            SetLineCell(line_, length_, first);
+            if (second) SetLineCell(line_, length_ + 1, *second);
         } else if (!cut_) {
             cut_ = true;
-            text_[width_ - 1] = Cell{Cp437ToUnicode(kMarkTruncated), 0x07};
-            if (width_ >= 2 && IsWideLead(text_[width_ - 2])) text_[width_ - 2] = Cell{};
+            SetLineCell(line_, width_ - 1, Cell{Cp437ToUnicode(kMarkTruncated), 0x07});
+            if (width_ >= 2 && IsWideLeadAt(line_, width_ - 2))
+                SetLineCell(line_, width_ - 2, Cell{});
         }
         length_ += count;
     }
 
-    Cell* text_;
+    TreeLine& line_;
     int width_;
     int length_ = 0;
     bool cut_ = false;
@@ -76,7 +103,8 @@ class LineWriter {
 constexpr size_t kSpareTreeLines = 50;
 
 void ClearLine(TreeLine& line) {
-    std::fill(std::begin(line.text), std::end(line.text), Cell{});
+    std::fill(std::begin(line.text), std::end(line.text), U' ');
+    line.marks.clear();
     line.dir = nullptr;
 }
 
@@ -125,30 +153,15 @@ void PlaceAnnotation(TreeLine& line, int width, const std::string& annotation) {
     if (length == 0) return;
     const int first = width - length;
     // A wide character cut by the annotation leaves a blank.
-    if (line.text[first].ch == kWideTail && first > 0) line.text[first - 1] = Cell{};
+    if (line.text[first] == kWideTail && first > 0) SetLineCell(line, first - 1, Cell{});
     for (int i = 0; i < length; ++i)
-        line.text[first + i] = Cell{static_cast<unsigned char>(annotation[i]), 0x07};
+        SetLineCell(line, first + i, Cell{static_cast<unsigned char>(annotation[i]), 0x07});
 }
 
 // Text position of a node's name in its line.
 int NameStart(const SubdirInfo* dir, int depth) {
     if (dir->level == 0) return 1;
     return 1 + kPieceWidth * static_cast<int>(std::min<uint32_t>(dir->level, depth));
-}
-
-void ReportLookupFault(const TreeLookupFault& fault) {
-    const int h = static_cast<int>(gTree.highlightBarRow);
-    const DiskInfo* disk = gTree.pdiCurrent;
-    const int count = disk ? static_cast<int>(disk->treeLineCount) : 0;
-    ClockThreadControl(kClockThreadStop);
-    ResetScreen();
-    CloseScreen();
-    char text[200];
-    std::snprintf(text, sizeof text,
-                  "\nException in module: %s - FindPathFromPos()\n"
-                  "\nCalled From: %d - row [%d] Max [%d]\n",
-                  kModuleName, fault.callerLine, fault.line - h, count);
-    FatalStop(text, kExitFatal);
 }
 
 }  // namespace
@@ -197,7 +210,7 @@ void BuildPaneTreeLines(int pane, DiskInfo* disk) {
     {
         TreeLine& line = lines[at++];
         ClearLine(line);
-        LineWriter out(line.text, width);
+        LineWriter out(line, width);
         out.PutCp437(MarkerOf(root));
         if (disk->driveLetter == '$') {
             out.Put(U'\\');
@@ -228,7 +241,7 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
         if (at >= lines.size()) lines.resize(at + kSpareTreeLines);
         TreeLine& line = lines[at++];
         ClearLine(line);
-        LineWriter out(line.text, width);
+        LineWriter out(line, width);
         const int level = static_cast<int>(n->level);
         out.PutCp437(MarkerOf(n));
         const int pieces = std::min(level - 1, depth - 1);
@@ -257,7 +270,12 @@ void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root,
 }  // namespace
 
 std::string TreeLineText(const TreeLine& line) {
-    return CellsText(line.text, kTreeLineChars);
+    std::string out;
+    for (int c = 0; c < kTreeLineChars; ++c) {
+        const Cell cell = line.CellAt(c);
+        out += CellsText(&cell, 1);
+    }
+    return out;
 }
 
 uint8_t DirectoryColour(const SubdirInfo* dir) {
@@ -291,7 +309,7 @@ void DrawPaneTreeLines(int pane, int top) {
                 : width;
         const uint8_t nameColour = DirectoryColour(dir);
         for (int c = 0; c < width; ++c) {
-            cells[c] = line ? line->text[c] : Cell{};
+            cells[c] = line ? line->CellAt(c) : Cell{};
             cells[c].attr = c < nameStart ? normal : nameColour;
         }
         WriteCellRun(kFirstTreeRow + r, column, cells, width);
@@ -313,11 +331,8 @@ int TreeNameCells(const SubdirInfo* node) {
 void HighlightTreeLine(int row, int column, uint8_t colour, const SubdirInfo* node) {
     if (gTreeWindow.drawingSuspended) return;
     if (!node || row < 0 || row > gTreeWindow.layout.lastHighlightRow) return;
-    const int depth = TreeDrawableDepth();
-    const bool deep = node->level > static_cast<uint32_t>(depth);
-    const int start = NameStart(node, depth) - (deep ? kPieceWidth : 0);
-    int count = node->nameWidth + (deep ? kPieceWidth : 0);
-    count = std::min(count, TreeTextWidth() - start);
+    const int start = TreeNameStart(node);
+    const int count = TreeNameCells(node);
     if (count <= 0) return;
     if (colour == 0) colour = DirectoryColour(node);
     RecolourCells(kFirstTreeRow + row, column + start, colour, count);
@@ -344,7 +359,7 @@ SubdirInfo* FindPathFromPos(int line, int mode, int callerLine) {
         if (gTreeWindow.hooks.lookupFault) {
             gTreeWindow.hooks.lookupFault(fault);
         } else {
-            ReportLookupFault(fault);
+            StopOnTreeLookupFault(fault);
         }
         return nullptr;
     }

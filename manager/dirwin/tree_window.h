@@ -51,9 +51,8 @@ struct TreeWindowHooks {
     // The file window above draws the small file window of psiCurrent (its files are read);
     // set by WireFileManager.
     void (*drawSmallFileWindow)() = nullptr;
-    // Where tests catch the fatal branch of FindPathFromPos. Unset, as in the program: the
-    // diagnostic is printed and the process ends with -1. When it returns, the lookup gives
-    // none.
+    // Where tests catch the fatal branch of FindPathFromPos. Unset, as in the program:
+    // StopOnTreeLookupFault. When it returns, the lookup gives none.
     void (*lookupFault)(const TreeLookupFault& fault) = nullptr;
 };
 
@@ -110,6 +109,11 @@ void RemoveTreeBar(const TreePosition& pos);
 // ---- Position ---------------------------------------------------------------------------
 
 SubdirInfo* FindPathFromPos(int line, int mode, int callerLine);
+// The fatal branch of FindPathFromPos: history and exit batch (without a directory) saved,
+// the screen given back, the diagnostic printed, VPK.LOG written in the configuration
+// directory (TreeLookupLog), a key awaited, and the process ended with -1.
+[[noreturn]] void StopOnTreeLookupFault(const TreeLookupFault& fault);
+std::string TreeLookupLog(const TreeLookupFault& fault);
 void ResyncTreePosition(int& top, int& row);
 void ResyncTreePosition(TreePosition& pos);
 // The refresh key's work: psiCurrent := the directory under the bar, the position kept in
@@ -129,4 +133,6 @@ void ToggleBranch(bool all, TreePosition& pos);
 void SplitScreenOn(TreePosition& pos);
 // Tab: returns true when the new pane's file window was open (the loop re-enters it).
 bool SwitchPanes(TreePosition& pos);
+// The left-arrow mark after a pane's directory on its row (the pane that is not current).
+void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir);
 void SplitScreenOff(TreePosition& pos);

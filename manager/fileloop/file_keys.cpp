@@ -9,14 +9,18 @@
 #include "core/file_list.h"
 #include "core/file_sort.h"
 #include "core/filespec.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
+#include "manager/fileloop/file_change_keys.h"
 #include "manager/fileloop/file_loop_internal.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
 #include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
+#include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -351,6 +355,10 @@ KeyCode ColourRules(FileLoopRun& run, KeyCode) {
     return 0;
 }
 
+KeyCode About(FileLoopRun&, KeyCode) {
+    return ShowAbout();
+}
+
 KeyCode CycleBar(FileLoopRun&, KeyCode) {
     const int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
     DrawCommandBar(static_cast<KeyModifier>(next), true);
@@ -373,6 +381,31 @@ KeyCode Statistics(FileLoopRun& run, KeyCode) {
     }
     RedrawFileBar();
     return 0;
+}
+
+// ---- Viewing ------------------------------------------------------------------------------
+
+// v, and Alt+V when a viewer program is set: the highlighted file in that program or the
+// viewer; "$" when it was changed. In the archive window the member is viewed (not built yet).
+KeyCode View(FileLoopRun&, KeyCode key) {
+    if (gTreeWindow.archiveWindowOpen) {
+        Beep();
+        return 0;
+    }
+    if (key == kKeyAltV && gProcess.viewer.empty()) return 0;
+    if (!CursorEntry()) return 0;
+    return ViewListEntry(CurrentPane().cursor) ? '$' : 0;
+}
+
+// Ctrl+V: the tagged files one after another, the cursor left on the one the viewer ended on.
+KeyCode ViewTagged(FileLoopRun& run, KeyCode) {
+    if (!HasTaggedFiles()) {
+        RedrawFileBar();
+        return 0;
+    }
+    RedrawAtCursor(run, ViewTaggedFiles(CurrentPane().cursor));
+    RedrawFileBar();
+    return '$';
 }
 
 KeyCode Ignored(FileLoopRun&, KeyCode) {
@@ -439,51 +472,54 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyF8, Split, kRefusedInAutoview},
     {kKeyAltZ, ColourRules, 0},
     {kKeyF4, CycleBar, 0},
+    {kKeyAltF1, About, kPassesInArchive},
     {'/', Statistics, 0},
     {'?', Statistics, 0},
+    // The file operations.
+    {'c', CopyKey, kPassesInArchive},
+    {kKeyCtrlC, CopyKey, kPassesInArchive},
+    {kKeyAltC, CopyKey, kPassesInArchive},
+    {'m', MoveKey, 0},
+    {kKeyCtrlM, MoveKey, 0},
+    {kKeyAltM, MoveKey, 0},
+    // The commands that change files in place.
+    {'a', AttributesKey, 0},
+    {kKeyCtrlA, AttributesKey, 0},
+    {'d', DeleteKey, kPassesInArchive},
+    {kKeyCtrlD, DeleteKey, kPassesInArchive},
+    {'n', NewDateKey, 0},
+    {kKeyCtrlN, NewDateKey, 0},
+    {'r', RenameKey, 0},
+    {kKeyCtrlR, RenameKey, 0},
     // Alt+F10 does nothing in the file window; Autoview refuses it all the same.
     {kKeyAltF10, Ignored, kRefusedInAutoview},
+    // Running programs (the archive window's e, Alt+E and Ctrl+E extract members).
+    {'e', EditKey, kPassesInArchive},
+    {kKeyAltE, EditKey, kPassesInArchive},
+    {kKeyCtrlE, EditKey, kPassesInArchive},
+    {'o', OpenKey, 0},
+    {kKeyAltO, OpenKey, 0},
+    {'x', ExecuteKey, 0},
+    {kKeyAltX, ExecuteKey, 0},
+    {kKeyCtrlB, BatchFileKey, 0},
+    {kKeyAltB, BatchLineKey, 0},
+    {kKeyF9, MenuKey, 0},
     // Commands of windows still to come.
-    {'a', kNotBuiltYet, 0},
-    {kKeyCtrlA, kNotBuiltYet, 0},
-    {'c', kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlC, kNotBuiltYet, kPassesInArchive},
-    {kKeyAltC, kNotBuiltYet, kPassesInArchive},
-    {'d', kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlD, kNotBuiltYet, kPassesInArchive},
-    {'e', kNotBuiltYet, kPassesInArchive},
-    {kKeyAltE, kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlE, kNotBuiltYet, kPassesInArchive},
     {'j', kNotBuiltYet, 0},
     {kKeyCtrlJ, kNotBuiltYet, 0},
     {kKeyAltJ, kNotBuiltYet, 0},
-    {'m', kNotBuiltYet, 0},
-    {kKeyCtrlM, kNotBuiltYet, 0},
-    {kKeyAltM, kNotBuiltYet, 0},
-    {'n', kNotBuiltYet, 0},
-    {kKeyCtrlN, kNotBuiltYet, 0},
-    {'o', kNotBuiltYet, 0},
-    {kKeyAltO, kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
     {kKeyCtrlP, kNotBuiltYet, 0},
-    {'r', kNotBuiltYet, 0},
-    {kKeyCtrlR, kNotBuiltYet, 0},
     {'s', kNotBuiltYet, 0},
     {kKeyCtrlS, kNotBuiltYet, 0},
-    {'v', kNotBuiltYet, kPassesInArchive},
-    {kKeyAltV, kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlV, kNotBuiltYet, 0},
-    {'x', kNotBuiltYet, 0},
-    {kKeyAltX, kNotBuiltYet, 0},
-    {kKeyCtrlB, kNotBuiltYet, 0},
-    {kKeyAltB, kNotBuiltYet, 0},
-    {kKeyAltF1, kNotBuiltYet, 0},
+    {'v', View, kPassesInArchive},
+    {kKeyAltV, View, kPassesInArchive},
+    {kKeyCtrlV, ViewTagged, 0},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
     {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
     {kKeyAltF5, kNotBuiltYet, 0},
     {kKeyCtrlF5, kNotBuiltYet, 0},
     {kKeyF1, kNotBuiltYet, kPassesInArchive},
-    {kKeyF9, kNotBuiltYet, 0},
 };
 
 }  // namespace

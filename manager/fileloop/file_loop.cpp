@@ -16,6 +16,7 @@
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -305,7 +306,11 @@ int FileLoop(int treeRow, bool startInAutoview) {
     for (;;) {
         KeyCode key = run.pending;
         run.pending = 0;
-        if (key == 0) key = ReadCommandKey();
+        // In Autoview the viewer reads the keys: it scrolls the pane with the shifted ones and
+        // hands every other key back here.
+        if (key == 0)
+            key = gFileWindow.autoviewOn && CursorEntry() ? ViewInAutoview(CurrentPane().cursor)
+                                                          : ReadCommandKey();
         if (key == 0) continue;  // a shift report switched the bar
         if (key == kKeyFileExit) break;
         key = TranslateFileKey(run, key);

@@ -23,3 +23,27 @@ void DrawLargeWindowFrame();
 void RedrawFileWindowFrame(FileLoopRun& run);
 // The command bar of the loop's context (FILE or AUTOVIEW) redrawn for the latched modifier.
 void RedrawFileBar();
+
+// ---- Running programs (tool_keys.cpp) ------------------------------------------------------
+
+// e, Alt+E (and Ctrl+E, which only the archive window knows): the editor on the highlighted
+// file.
+KeyCode EditKey(FileLoopRun& run, KeyCode key);
+// o, Alt+O: the highlighted file's Open handler.
+KeyCode OpenKey(FileLoopRun& run, KeyCode key);
+// x, Alt+X: the eXecute screen on the highlighted file.
+KeyCode ExecuteKey(FileLoopRun& run, KeyCode key);
+// Ctrl+B: the batch file of the tagged files. Alt+B: one batch line run at once.
+KeyCode BatchFileKey(FileLoopRun& run, KeyCode key);
+KeyCode BatchLineKey(FileLoopRun& run, KeyCode key);
+// F9: the application menu on the highlighted file.
+KeyCode MenuKey(FileLoopRun& run, KeyCode key);
+
+// ---- The file operations' keys (file_op_keys.cpp) --------------------------------------------
+
+// c, Ctrl+C, Alt+C: the highlighted file copied (then "$"), or the tagged files (keeping their
+// paths with Alt); the command's key is processed next.
+KeyCode CopyKey(FileLoopRun& run, KeyCode key);
+// m, Ctrl+M, Alt+M: the highlighted file moved and the list updated, or the tagged files; an
+// empty list closes the window.
+KeyCode MoveKey(FileLoopRun& run, KeyCode key);

@@ -14,6 +14,7 @@
 #include "manager/fileops/progress_bar.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
+#include "platform/text_cells.h"
 #include "screen/bar_texts.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -39,13 +40,6 @@ void Hot(int row, int column, std::string_view text) {
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
-}
-
-std::string Padded(const std::string& text, int width) {
-    std::string out = text;
-    const int length = CharCount(text);
-    if (length < width) out.append(static_cast<size_t>(width - length), ' ');
-    return out;
 }
 
 char DriveOf(std::string_view path) {
@@ -99,7 +93,7 @@ int OneFileTemplate(bool move, size_t index, std::string& fullName, std::string&
     Frames(gScreen.barRow3, 35, "dupe");
     Hot(gScreen.barRow1, 11, shown);
     Frames(gScreen.barRow1, n + 12, "as");
-    std::string field = Padded(fullName, kNameFieldWidth);
+    std::string field = FieldOf(fullName, kNameFieldWidth);
     const int key = EditLine(gScreen.barRow1, n + 15, field, 'x', kHistNewName, kResultTrimmed);
     if (key != kKeyEnter) return key;
     nameTemplate = Trimmed(field);
@@ -203,6 +197,33 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
 
 }  // namespace
 
+namespace {
+
+// The cursor to entry i: step by step on the page (two cells drawn each time); past the page,
+// the next page starts at the entry, so that a long walk draws each page once.
+void CursorTo(int i, int& r, int& c) {
+    PaneState& ps = gPanes.pane[gPanes.current];
+    if (ps.cursor == i) return;
+    const int page = std::max(ps.entriesPerPage, 1);
+    if (i > ps.cursor && ps.cursor >= ps.top && i < ps.top + page) {
+        while (ps.cursor < i) {
+            const int before = ps.cursor;
+            BigNav(kKeyDown, r, c);
+            if (ps.cursor == before) break;
+        }
+        return;
+    }
+    if (i >= ps.top + page) {
+        const int n = static_cast<int>(CurrentFileCount());
+        ps.top = std::min(i, std::max(n - page, 0));
+        ps.cursor = ps.top;
+        r = c = 0;
+    }
+    MoveCursorTo(r, c, i, ps.cursor);
+}
+
+}  // namespace
+
 size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
     const int pane = gPanes.current;
     PaneState& ps = gPanes.pane[pane];
@@ -210,19 +231,22 @@ size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
     const ViewMode view = ListView();
     bool first = true;
     std::string fixedTarget;
+    std::string lastMade;
     size_t moved = 0;
     bool cancelled = false;
     for (size_t i = 0; i < entries.size() && !cancelled; ++i) {
         if (PollKey() == kKeyEsc) break;
         FileEntry* e = entries[i];
         if (!(e->flags[pane] & kTagMask) || !(e->flags[pane] & kMatchBit)) continue;
-        MoveCursorTo(r, c, static_cast<int>(i), ps.cursor);
+        CursorTo(static_cast<int>(i), r, c);
         const std::string name = EntryName(*e);
         std::string targetDir = plan.dest;
         if (plan.keepPaths && view != ViewMode::kDirectory) {
             const std::string sub = SubPathOf(e->owner, plan);
-            MakePath(plan.dest, sub);
             if (!sub.empty()) targetDir = plan.dest + sub + "\\";
+            // The list goes directory by directory: the path is made once for each.
+            if (targetDir != lastMade) MakePath(plan.dest, sub);
+            lastMade = targetDir;
         }
         if (first) {
             first = false;
@@ -336,6 +360,8 @@ bool MoveOne(size_t index) {
         }
     } while (answer == kAnswerRetry);
     SetBusy(false);
+    // A move across drives whose source could not be deleted has left its copy at the target.
+    if (!removed) MarkDestStale(sourceDir, dest, false);
     return removed;
 }
 

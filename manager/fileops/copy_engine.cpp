@@ -137,14 +137,23 @@ ErrorCode CheckFreeSpace(std::string_view target, uint64_t size) {
     return kErrInsufficientSpace;
 }
 
-ErrorCode CopyStep(std::string_view source, std::string_view target, bool replace) {
+ErrorCode CopyStep(std::string_view source, std::string_view target, bool replace,
+                   const uint64_t* knownSize) {
     FileStatus status;
-    if (QueryPathInfo(source, status) != kNoError) return kErrAccessDenied;
-    FileStatus existing;
-    if (!replace && QueryPathInfo(target, existing) == kNoError) return kErrAccessDenied;
-    if (ErrorCode rc = CheckFreeSpace(target, status.size)) return rc;
+    if (knownSize) {
+        status.size = *knownSize;
+    } else if (QueryPathInfo(source, status) != kNoError) {
+        return kErrAccessDenied;
+    }
+    // Without replace an existing target is refused by the copy itself (it takes the name only
+    // when it is free), which spares a look-up of every new name.
+    if (ErrorCode rc = CheckFreeSpace(target, status.size)) {
+        FileStatus existing;
+        if (!replace && QueryPathInfo(target, existing) == kNoError) return kErrAccessDenied;
+        return rc;
+    }
     ErrorCode rc = CopyFile(source, target, replace);
-    if (rc == kErrFileExists) return kErrAccessDenied;  // it appeared meanwhile: not replaced
+    if (rc == kErrFileExists) return kErrAccessDenied;
     if (rc == kNoError) ProgressBar(ProgressKind::kAdvance, status.size);
     return rc;
 }
@@ -179,7 +188,16 @@ int CopyFileTo(FileEntry& entry, int listIndex, std::string_view destDir, std::s
 
     if (source == target) return OntoItself("Error: Cannot copy file into itself", false);
 
-    int rc = static_cast<int>(CopyStep(source, target, mode == kReplaceAll));
+    // Replacing every target still asks for a read-only, system or hidden one the force
+    // setting does not cover: such a copy starts as one that may not replace.
+    bool replace = mode == kReplaceAll;
+    if (replace) {
+        FileStatus existing;
+        if (QueryPathInfo(target, existing) == kNoError &&
+            NeedsRshQuestion(existing.attributes, force))
+            replace = false;
+    }
+    int rc = static_cast<int>(CopyStep(source, target, replace, &entry.size));
     if (rc == kErrAccessDenied) {
         if (mode == kReplaceNever) return 0;
         FileStatus targetStatus;

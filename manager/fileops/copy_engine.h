@@ -23,8 +23,10 @@ constexpr int kResultTargetIsDirectory = 183;
 // 0, 9997, or the error of the space query.
 ErrorCode CheckFreeSpace(std::string_view target, uint64_t size);
 // One copy: 0, an error code, or 5 when the target exists and replace is off. The progress bar
-// advances by the file's size.
-ErrorCode CopyStep(std::string_view source, std::string_view target, bool replace);
+// advances by the file's size. With knownSize (the record's size) the source is not looked up
+// for its size first.
+ErrorCode CopyStep(std::string_view source, std::string_view target, bool replace,
+                   const uint64_t* knownSize = nullptr);
 // One move (a rename on the same drive, copy and delete across drives): 0, an error code, or 5
 // when the target exists and replace is off.
 ErrorCode MoveStep(std::string_view source, std::string_view target, uint64_t size, bool replace);

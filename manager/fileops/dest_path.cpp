@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/logging.h"
+#include "core/path_completion.h"
 #include "core/tree.h"
 #include "manager/dirwin/tree_window.h"
 #include "manager/fileops/fileops_state.h"
@@ -147,6 +148,7 @@ int AskDestPath(std::string& buffer, int type) {
     options.historyClass = kHistDestPath;
     options.resultForm = kResultTrimmed;
     options.f2Ends = true;
+    options.complete = CompleteTreePath;
     int key = 0;
     do {
         const std::string shown = Trimmed(gFileOps.lastDest);

@@ -48,6 +48,18 @@ std::string ShortenPathToChars(std::string_view path, int width) {
     return out;
 }
 
+std::string FieldOf(std::string_view text, int count) {
+    std::string out;
+    int chars = 0;
+    for (size_t pos = 0; pos < text.size() && chars < count; ++chars) {
+        const TextChar ch = NextTextChar(text, pos);
+        out.append(text.substr(pos, ch.length));
+        pos += ch.length;
+    }
+    out.append(static_cast<size_t>(count - chars), ' ');
+    return out;
+}
+
 std::string CutName(std::string_view name, int width) {
     if (width <= 0) return std::string();
     if (TextWidth(name) <= width) return std::string(name);

@@ -19,6 +19,10 @@ std::string ShortenPathToChars(std::string_view path, int count);
 // The number of characters of a UTF-8 text, and the text cut to its first `count` of them.
 int CharCount(std::string_view text);
 std::string FirstChars(std::string_view text, int count);
+// A line editor field of `count` characters (as the editor counts them) holding the text, cut
+// when it is longer.
+std::string FieldOf(std::string_view text, int count);
+
 // The name cut to `width` columns, with the cut mark (as its UTF-8 glyph) in the last one
 // when it is wider.
 std::string CutName(std::string_view name, int width);

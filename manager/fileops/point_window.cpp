@@ -11,6 +11,7 @@
 #include "manager/fileops/fileops_state.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/process/process_globals.h"
+#include "platform/text_cells.h"
 #include "screen/box_chars.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -93,9 +94,11 @@ void DrawLines(const PointRun& run) {
         const size_t index = static_cast<size_t>(run.pos.top + r);
         const TreeLine* line = index < lines.size() ? &lines[index] : nullptr;
         for (int c = 0; c < box.innerWidth(); ++c) {
-            cells[c] = line && c < kTreeLineChars ? line->text[c] : Cell{};
+            cells[c] = line && c < kTreeLineChars ? line->CellAt(c) : Cell{};
             cells[c].attr = gColours.hotColour;
         }
+        // A wide character cut in half by the box's edge leaves a blank.
+        if (IsWideLead(cells.back())) cells.back() = Cell{U' ', gColours.hotColour, {}};
         if (line && line->dir && line->dir == current) {
             const int start = TreeNameStart(current);
             const int end = std::min(box.innerWidth(), start + TreeNameCells(current));

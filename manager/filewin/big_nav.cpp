@@ -6,16 +6,13 @@
 
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
-#include "platform/process.h"
+#include "manager/process/fatal_stop.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
 #include "screen/scroll_marks.h"
 #include "settings/colour_scheme.h"
 
 namespace {
-
-constexpr const char* kModuleName = ".\\vpk";
-constexpr int kExitFatal = -1;
 
 int IndexOf(const FilePagePosition& pos, int rows) {
     return pos.top + pos.c * rows + pos.r;
@@ -30,8 +27,8 @@ void PlaceCursor(FilePagePosition& pos, int index, int rows) {
 void ReportCursorFault(int line, int position, int count) {
     char text[160];
     std::snprintf(text, sizeof text,
-                  "Exception in module: %s at line: %d\n(BigNav() pos = %d gFMax = %d)\n",
-                  kModuleName, line, position, count);
+                  "Exception in module: %.*s at line: %d\n(BigNav() pos = %d gFMax = %d)\n",
+                  static_cast<int>(kModuleName.size()), kModuleName.data(), line, position, count);
     if (gFileWindow.hooks.cursorFault) {
         gFileWindow.hooks.cursorFault(position, count);
         return;
@@ -44,8 +41,7 @@ void ReportCursorFault(int line, int position, int count) {
     ReadKey();
     ClockThreadControl(kClockThreadStop);
     ResetScreen();
-    CloseScreen();
-    FatalStop(text, kExitFatal);
+    ShowSupportLineAndExit(text, kExitFatal);
 }
 
 void DrawFileScrollMark(const PaneState& ps, int index, int count) {

@@ -1,9 +1,12 @@
 #include "manager/process/clock_thread.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#include "platform/fault_handler.h"
 
 namespace {
 
@@ -26,6 +29,9 @@ struct ClockThreadState {
 };
 
 ClockThreadState gClock;
+// Read by the thread before each draw; set from a signal handler.
+std::atomic<bool> gClockHalted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // The thread's time in milliseconds (the control lock held).
 int64_t ClockNowMs() {
@@ -53,6 +59,7 @@ void WaitForNextRound(std::unique_lock<std::mutex>& lock) {
 }
 
 void ClockLoop() {
+    PrepareFaultStack();
     std::unique_lock<std::mutex> lock(gClock.mutex);
     int64_t nextClock = ClockNowMs();
     for (;;) {
@@ -72,8 +79,8 @@ void ClockLoop() {
         // Drawing happens without the control lock, so a suspension request never waits
         // for the screen; the mode is checked again before each draw.
         lock.unlock();
-        if (hooks.drawSpinner) hooks.drawSpinner();
-        if (clockDue && hooks.drawClock) hooks.drawClock();
+        if (hooks.drawSpinner && !gClockHalted) hooks.drawSpinner();
+        if (clockDue && hooks.drawClock && !gClockHalted) hooks.drawClock();
         lock.lock();
         gClock.ticksDrawn = round;
         gClock.changed.notify_all();
@@ -88,6 +95,10 @@ void SetClockHooks(ClockHooks hooks) {
     gClock.hooks = hooks;
 }
 
+void HaltClockThread() {
+    gClockHalted = true;
+}
+
 ClockHooks ClockThreadHooks() {
     std::lock_guard<std::mutex> lock(gClock.mutex);
     return gClock.hooks;
@@ -95,6 +106,7 @@ ClockHooks ClockThreadHooks() {
 
 void ResetClockThread() {
     ClockThreadControl(kClockThreadStop);
+    gClockHalted = false;
     SetClockHooks({});
     SetClockManualTicks(false);
 }

@@ -24,6 +24,9 @@ ClockHooks ClockThreadHooks();
 void ClockThreadControl(int mode);
 // The last mode given.
 int ClockThreadMode();
+// The fault path's stop: the thread draws nothing from now on, wherever it is (nothing is
+// joined; the process is ending). Async-signal-safe; ResetClockThread undoes it.
+void HaltClockThread();
 
 // Manual ticks (set while the thread is stopped; tests): the thread never waits on the
 // steady clock; its time moves on only by what ClockThreadTick gives it.

@@ -3,9 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model.h"
+
+// The version the logo, the About box and the fault diagnostics show.
+constexpr std::string_view kVersionText = "1.80";
 
 struct ProcessGlobals {
     std::string programPath;       // the first command-line word

@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/dircmd/dircmd_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/clock_drawing.h"
@@ -17,31 +18,28 @@
 #include "manager/fileops/fileops_state.h"
 #include "manager/filewin/file_window.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/help_viewer.h"
+#include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
+#include "platform/linux/mapped_file.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
+#include "screen/shared_state.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
 void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
-    FaultInjector::Reset();
-    ResetConfigDir();
-    ResetSettings();
-    ResetColourScheme();
-    ResetScreenState();
-    ResetKeyboardState();
-    ResetCommandBar();
-    ResetErrorReport();
-    ResetHistory();
-    ResetLineEditor();
+    RemoveFaultHandler();
+    ResetSharedProgramState();
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();
@@ -55,7 +53,11 @@ void ResetFileManagerState() {
     ResetStatsPanel();
     ResetClockDrawing();
     ResetFileWindow();
+    ResetViewer();
+    ResetHelp();
+    ResetMappings();
     ResetFileOps();
+    ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();

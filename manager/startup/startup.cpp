@@ -9,14 +9,16 @@
 #include "manager/archive/archiver_def.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/filewin/file_list_settings.h"
 #include "manager/filewin/filespec_prompt.h"
 #include "manager/process/apply_settings.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/exit_batch.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "manager/startup/command_line.h"
 #include "manager/startup/environment.h"
-#include "manager/startup/exit_batch.h"
 #include "manager/startup/wiring.h"
 #include "platform/fs.h"
 #include "platform/process.h"
@@ -56,9 +58,10 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
         PrintUsage(stdout);
         return 2;
     }
-    // The system's own error pop-ups do not exist here; faults restore the terminal through
-    // the screen layer's handlers, and a closed pipe is no reason to die.
+    // The system's own error pop-ups do not exist here, and a closed pipe is no reason to die.
     IgnoreBrokenPipe();
+    // A processor fault ends the program with its diagnostic, the terminal given back.
+    InstallFaultHandler();
     // The program and its places; the configuration directory is settled here, once.
     ResetProcessGlobals();
     gProcess.programPath = programPath;
@@ -119,6 +122,7 @@ int RunFileManager(const std::string& programPath, const std::vector<std::string
     TakeTreeWindowRows();
     SetTextAttr(gColours.normalColour);
     ClockThreadControl(kClockThreadRun);
+    ShowAbout();
     // /ZF: the newest file specification of the history.
     if (flags.useLastFileSpec) {
         if (auto spec = NewestHistory(kHistoryFileSpec))
@@ -232,6 +236,7 @@ int QuitFileManager(bool withDirectory) {
     }
     WriteExitBatch(withDirectory ? &directory : nullptr);
     CloseKeyboard();
+    RemoveFaultHandler();
     return 0;
 }
 

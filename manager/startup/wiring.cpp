@@ -5,6 +5,7 @@
 #include "core/tree.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
+#include "manager/dirwin/about_box.h"
 #include "manager/dirwin/clock_drawing.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
@@ -13,7 +14,11 @@
 #include "manager/filewin/file_window.h"
 #include "manager/logui/logging_ui.h"
 #include "manager/process/clock_thread.h"
+#include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
+#include "manager/tools/program_run.h"
+#include "manager/viewer/viewer.h"
+#include "platform/process.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
 #include "screen/keyboard.h"
@@ -25,6 +30,10 @@ namespace {
 // "Quit" in the interrupt bar of a walk.
 void QuitWhileLogging() {
     AbandonFileManager(0);
+}
+
+void ShowAboutWhileHeld() {
+    ShowAbout();
 }
 
 }  // namespace
@@ -58,18 +67,28 @@ void WireFileManager() {
     // The file lists (core) show the busy mark and the statistics values.
     gFileLists.hooks.setBusy = SetBusy;
     gFileLists.hooks.redrawStatistics = ShowFileStats;
-    // The key reader (screen) switches the command bars.
+    // A fatal check of the file lists ends the program with the support line.
+    gFileLists.hooks.fatalStop = ShowSupportLineAndExit;
+    // The key reader (screen) switches the command bars, and shows the About box while Ctrl
+    // and Alt are held together.
     SetDrawBarHook(DrawCommandBar);
+    SetAboutBoxHook(ShowAboutWhileHeld);
     // The clock thread (process) draws the time and the busy spinner.
     SetClockHooks({DrawClock, DrawSpinner});
     // The tree window (dirwin) shows the small file window of the file window.
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
+    // The file window's Autoview pane shows the highlighted entry through the viewer.
+    gFileWindow.hooks.showInAutoview = ShowInAutoview;
     // The file loop asks the directory window's prompts and has it redraw the tree.
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
     gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
     // The point window of the file operations asks the directory window's log prompt.
     gFileOps.hooks.logPrompt = LogPrompt;
+    // The eXecute heading (dirwin) shows the system's available memory.
+    gStatsPanel.freeMemory = AvailableMemory;
+    // The viewer (viewer) runs the viewer program of the settings as every program is run.
+    gViewer.runViewerProgram = RunViewerProgram;
 }
 
 // The name of a hook spelled once, in the row that reads it.
@@ -107,25 +126,22 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gTree.matcher),
         VPK_HOOK(gFileLists.hooks.setBusy),
         VPK_HOOK(gFileLists.hooks.redrawStatistics),
+        VPK_HOOK(gFileLists.hooks.fatalStop),
         VPK_HOOK(gKeyboard.drawBar),
+        VPK_HOOK(gKeyboard.showAboutBox),
         VPK_HOOK(clock.drawClock),
         VPK_HOOK(clock.drawSpinner),
         VPK_HOOK(gTreeWindow.hooks.drawSmallFileWindow),
         VPK_HOOK(gFileLoop.hooks.logPrompt),
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
+        VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gFileOps.hooks.logPrompt),
-        // The fault handling: the support line, the clock stopped, the process ended.
-        VPK_HOOK_NOT_BUILT_YET(gFileLists.hooks.fatalStop),
-        // The About box (Ctrl and Alt held together).
-        VPK_HOOK_NOT_BUILT_YET(gKeyboard.showAboutBox),
+        VPK_HOOK(gStatsPanel.freeMemory),
+        VPK_HOOK(gViewer.runViewerProgram),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
-        // The viewer in the Autoview pane.
-        VPK_HOOK_NOT_BUILT_YET(gFileWindow.hooks.showInAutoview),
         // The compare program shown from the replace prompt.
         VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
-        // The available memory of the eXecute heading.
-        VPK_HOOK_NOT_BUILT_YET(gStatsPanel.freeMemory),
     };
 }

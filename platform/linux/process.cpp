@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/fs.h"
@@ -104,6 +105,23 @@ int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view dir
     }
     for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &previousKeyboard[i], nullptr);
     return result;
+}
+
+uint64_t AvailableMemory() {
+    if (FILE* meminfo = std::fopen("/proc/meminfo", "r")) {
+        char line[128];
+        unsigned long long kilobytes = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, meminfo))
+            found = std::sscanf(line, "MemAvailable: %llu kB", &kilobytes) == 1;
+        std::fclose(meminfo);
+        if (found) return static_cast<uint64_t>(kilobytes) * 1024;
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0
+               ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize)
+               : 0;
 }
 
 std::optional<std::string> EnvironmentValue(std::string_view name) {

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/linux/fs_internal.h"
+#include "platform/linux/host_calls.h"
 
 namespace {
 
@@ -122,6 +123,21 @@ ErrorCode QueryVolume(char letter, VolumeInfo& out) {
     return kNoError;
 }
 
+ErrorCode QueryDriveSpace(char letter, VolumeInfo& out) {
+    const DriveMapping* drive = FindDriveMapping(letter);
+    if (!drive) return kErrInvalidDrive;
+    out = VolumeInfo();
+    out.serial = 0;
+    struct statvfs sv;
+    if (statvfs(drive->hostRoot.c_str(), &sv) != 0) return HostError(errno, drive->hostRoot);
+    const uint64_t unit = sv.f_frsize ? sv.f_frsize : sv.f_bsize;
+    out.bytesPerSector = 512;
+    out.sectorsPerCluster = static_cast<uint32_t>(unit >= 512 ? unit / 512 : 1);
+    out.totalClusters = sv.f_blocks;
+    out.freeClusters = sv.f_bavail;
+    return kNoError;
+}
+
 ErrorCode SetVolumeLabel(char letter, std::string_view label) {
     const DriveMapping* drive = FindDriveMapping(letter);
     if (!drive) return kErrInvalidDrive;
@@ -130,7 +146,7 @@ ErrorCode SetVolumeLabel(char letter, std::string_view label) {
     if (fd < 0) return HostError(errno, drive->hostRoot);
     char text[FSLABEL_MAX] = {};
     std::memcpy(text, label.data(), label.size());
-    int rc = ioctl(fd, FS_IOC_SETFSLABEL, text);
+    int rc = sys::SetFsLabel(fd, text);
     int err = errno;
     close(fd);
     if (rc == 0) return kNoError;

@@ -17,6 +17,7 @@
 #include <ctime>
 #include <deque>
 
+#include "platform/fault_handler.h"
 #include "platform/linux/child_signals.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/text_cells.h"
@@ -53,6 +54,9 @@ struct SignalState {
     int wakeWrite = -1;  // SIGWINCH and SIGCONT wake the key wait through this pipe
     bool atexitRegistered = false;
     struct sigaction previous[kRestoreSignalCount] = {};
+    bool installed[kRestoreSignalCount] = {};
+    // Set by the fault path: nothing more is sent, whichever thread draws.
+    volatile sig_atomic_t outputHalted = 0;
     struct sigaction previousWinch {};
     struct sigaction previousTstp {};
 };
@@ -180,6 +184,7 @@ class RealTerminal : public TerminalBackend {
 
     void Suspend() override;
     void Resume() override;
+    void PauseHandedOver(std::string_view text) override;
     void Close() override;
 
   private:
@@ -292,7 +297,12 @@ void RealTerminal::InstallSignals() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND | SA_NODEFER;
     for (int i = 0; i < kRestoreSignalCount; ++i) {
-        sigaction(kRestoreSignals[i], &action, &gSignals.previous[i]);
+        const int sig = kRestoreSignals[i];
+        // Processor faults are the process fault handler's when it is there: it gives the
+        // terminal back itself.
+        const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+        gSignals.installed[i] = !(fault && ProcessFaultHandlerInstalled());
+        if (gSignals.installed[i]) sigaction(sig, &action, &gSignals.previous[i]);
     }
     struct sigaction winch {};
     winch.sa_handler = WinchHandler;
@@ -313,7 +323,8 @@ void RealTerminal::InstallSignals() {
 void RealTerminal::RemoveSignals() {
     if (!options_.installSignals) return;
     for (int i = 0; i < kRestoreSignalCount; ++i) {
-        sigaction(kRestoreSignals[i], &gSignals.previous[i], nullptr);
+        if (gSignals.installed[i]) sigaction(kRestoreSignals[i], &gSignals.previous[i], nullptr);
+        gSignals.installed[i] = false;
     }
     sigaction(SIGWINCH, &gSignals.previousWinch, nullptr);
     sigaction(SIGTSTP, &gSignals.previousTstp, nullptr);
@@ -525,6 +536,10 @@ void RealTerminal::PlaceCursor() {
 
 void RealTerminal::Send() {
     if (out_.empty()) return;
+    if (gSignals.outputHalted) {
+        out_.clear();
+        return;
+    }
     WriteAll(options_.outFd, out_.data(), out_.size());
     out_.clear();
 }
@@ -718,6 +733,32 @@ void RealTerminal::Resume() {
     SetCursorShape(shape);
 }
 
+void RealTerminal::PauseHandedOver(std::string_view text) {
+    if (!open_ || !suspended_) return;
+    // The child may have left any mode behind: the user's own modes, with one key at a time.
+    struct termios oneKey = saved_;
+    oneKey.c_lflag &= ~tcflag_t(ICANON | ECHO);
+    oneKey.c_cc[VMIN] = 1;
+    oneKey.c_cc[VTIME] = 0;
+    tcsetattr(options_.inFd, TCSANOW, &oneKey);
+    std::string line = "\x1b[0m\r\n";
+    line += text;
+    WriteAll(options_.outFd, line.data(), line.size());
+    char byte = 0;
+    ssize_t n;
+    do {
+        n = read(options_.inFd, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    // The rest of a key's sequence (an arrow, a function key) goes with it.
+    char rest[64];
+    struct pollfd in = {options_.inFd, POLLIN, 0};
+    while (n > 0 && poll(&in, 1, options_.escapeTimeoutMs) > 0 &&
+           read(options_.inFd, rest, sizeof rest) > 0) {
+    }
+    WriteAll(options_.outFd, "\r\n", 2);
+    tcsetattr(options_.inFd, TCSANOW, &saved_);
+}
+
 void RealTerminal::Close() {
     TerminalOutputLock lock;
     if (!open_) return;
@@ -756,6 +797,10 @@ std::unique_ptr<TerminalBackend> OpenRealTerminalWith(const RealTerminalOptions&
 
 std::unique_ptr<TerminalBackend> OpenRealTerminal() {
     return OpenRealTerminalWith(RealTerminalOptions{});
+}
+
+void HaltTerminalOutput() {
+    gSignals.outputHalted = 1;
 }
 
 void RestoreTerminalForFault() {

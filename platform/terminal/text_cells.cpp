@@ -34,6 +34,11 @@ int CharWidth(char32_t cp) {
 }
 
 TextChar NextTextChar(std::string_view utf8, size_t pos) {
+    // ASCII followed by ASCII (or nothing): one column, nothing joins it.
+    if (static_cast<unsigned char>(utf8[pos]) < 0x80 &&
+        (pos + 1 == utf8.size() || static_cast<unsigned char>(utf8[pos + 1]) < 0x80)) {
+        return TextChar{pos, 1, 1};
+    }
     TextChar tc;
     tc.pos = pos;
     size_t p = pos;

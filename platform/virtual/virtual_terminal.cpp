@@ -113,6 +113,13 @@ void VirtualTerminal::PushTypeAhead(std::initializer_list<int> keyCodes) {
     for (int code : keyCodes) keys_.push_back({KeyRecordFromKeyCode(code), true});
 }
 
+void VirtualTerminal::PauseHandedOver(std::string_view text) {
+    ++pauses_;
+    pauseText_ = std::string(text);
+    KeyRecord key;
+    ReadKeyRecord(key, true);
+}
+
 void VirtualTerminal::PushResize(int rows, int cols) {
     ScriptedKey resize{KeyRecord{}, false};
     resize.resizeRows = rows;

@@ -58,8 +58,16 @@ class VpkSessionTest : public ::testing::Test {
         unsetenv("TMP");
     }
 
-    // Runs vpk with the words; returns its exit code. Every step must have run.
+    // Runs vpk with the words; returns its exit code. Every step must have run. The About box
+    // of the start-up is checked and closed before the first step.
     int Run(const std::vector<std::string>& words, std::vector<SessionStep> steps) {
+        steps.insert(steps.begin(),
+                     SessionStep{[](VirtualTerminal& t) {
+                                     const int row = t.Lines() / 2 - 5;
+                                     EXPECT_EQ(t.Text(row, 28, 19), "VorlaPeak - Version")
+                                         << t.Dump();
+                                 },
+                                 {' '}});
         size_t next = 0;
         vt->SetOnEmpty([&](VirtualTerminal& t) {
             if (next >= steps.size()) return;

@@ -46,6 +46,8 @@ class RelogDirTest : public ListTest {
 TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     SetRecordTag(*Find("b.txt"), 0, true, nullptr);
     SetRecordTag(*Find("a long name.txt"), 1, true, nullptr);
+    // A tagged command processed b.txt: its pending bit is clear and stays so.
+    Find("b.txt")->flags[0] &= static_cast<uint8_t>(~kSecondTagBit);
     BuildDirFileList(false);
     drives.MakeFile('C', "c.txt", "4444");
     std::filesystem::remove(drives.Host('C', "a.txt"));
@@ -55,6 +57,8 @@ TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     EXPECT_TRUE(Find("b.txt")->IsTagged(0));
     EXPECT_FALSE(Find("b.txt")->IsTagged(1));
     EXPECT_TRUE(Find("a long name.txt")->IsTagged(1));
+    EXPECT_FALSE(Find("b.txt")->flags[0] & kSecondTagBit);
+    EXPECT_TRUE(Find("a long name.txt")->flags[1] & kSecondTagBit);
     EXPECT_EQ(disk->root->tag[0].count, 1u);
     EXPECT_EQ(disk->root->tag[0].bytes, 2u);
     EXPECT_EQ(disk->tag[1].count, 1u);
@@ -67,6 +71,23 @@ TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     EXPECT_EQ(disk->tag[0].count, 0u);
     EXPECT_EQ(disk->tag[1].count, 0u);
     EXPECT_FALSE(Find("b.txt")->IsTagged(0));
+}
+
+TEST_F(RelogDirTest, TheOtherPanesListKeepsNoOldReferences) {
+    // The second pane lists the same directory while the first is current.
+    gPanes.current = 1;
+    BuildDirFileList(false);
+    gPanes.current = 0;
+    drives.MakeFile('C', "c.txt", "4444");
+    EXPECT_EQ(RelogDir(disk->root, true, false), 1);
+    EXPECT_EQ(
+        Labels(gPanes.pane[1].fileList.entries),
+        (std::vector<std::string>{"C:\\a.txt", "C:\\a long name.txt", "C:\\b.txt", "C:\\c.txt"}));
+    // A list of another view drops the directory's records.
+    gPanes.pane[1].viewMode = ViewMode::kBranch;
+    EXPECT_EQ(RelogDir(disk->root, true, false), 1);
+    EXPECT_TRUE(gPanes.pane[1].fileList.entries.empty());
+    EXPECT_EQ(gPanes.pane[1].fileList.tag[0].count, 0u);
 }
 
 TEST_F(RelogDirTest, TaggedOnlyListIsLeftAlone) {

@@ -10,6 +10,7 @@
 
 #include "support/temp_drive.h"
 #include "support/tmux_session.h"
+#include "support/vpk_tmux.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ class VpkQuit : public ::testing::Test {
 
 TEST_F(VpkQuit, QWritesTheTwoLineBatchAndRestoresTheTerminal) {
     StartVpk({"C:\\WORK\\SRC"});
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"q"});
     ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();
@@ -81,6 +83,7 @@ TEST_F(VpkQuit, QWritesTheTwoLineBatchAndRestoresTheTerminal) {
 
 TEST_F(VpkQuit, AltQCarriesTheDirectoryToTheShell) {
     StartVpk({"C:\\WORK\\SRC"});
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"M-q"});
     ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();
@@ -93,6 +96,7 @@ TEST_F(VpkQuit, AltQCarriesTheDirectoryToTheShell) {
 
 TEST_F(VpkQuit, BarsCycleAndASecondDriveIsLogged) {
     StartVpk({"C", "D"});
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR       Avail", 8000)) << tmux.CaptureText();
     EXPECT_NE(tmux.CaptureText().find(" C:\\ "), std::string::npos) << tmux.CaptureText();
     tmux.SendKeys({"F4"});
@@ -114,6 +118,7 @@ TEST_F(VpkQuit, CjkNamesInTheTreeKeepTheGrid) {
     drives.MakeDir('C', "データ");
     drives.MakeDir('C', "日本語/サブ");
     StartVpk({"C"});
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("日本語", 8000)) << tmux.CaptureText();
     // Each wide character takes two columns: the frame after the tree stays in column 58.
     std::string data, japanese;
@@ -147,6 +152,7 @@ TEST(VpkStart, TheTemporaryAreaWarningIsReadableBeforeTheScreenOpens) {
                   "Please setup a TMP or TEMP environment variable in order to use archiving"),
               std::string::npos);
     tmux.SendKeys({"Enter"});
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR       Avail", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"q"});
     ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();

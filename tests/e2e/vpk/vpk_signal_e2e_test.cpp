@@ -1,4 +1,5 @@
-// The real vpk told to end while a child program holds the terminal.
+// The real vpk told to end while a child program holds the terminal, and sent the signals of
+// processor faults while it runs.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 
 #include "support/temp_drive.h"
 #include "support/tmux_session.h"
+#include "support/vpk_tmux.h"
 
 namespace {
 
@@ -45,6 +47,7 @@ TEST_P(VpkSignals, EndWhileTheConfigurationProgramRunsEndsBothAndGivesTheTermina
                             {"VPK_KITTY_KEYS", "0"},
                             {"PATH", "/usr/bin:/bin"}},
                            "stty -a; sleep 5"));  // the pane stays open to be asked
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"M-F10"});
     ASSERT_TRUE(tmux.WaitForText("VorlaPeak - Configuration", 8000)) << tmux.CaptureText();
@@ -76,5 +79,57 @@ INSTANTIATE_TEST_SUITE_P(TermAndHangUp, VpkSignals, ::testing::Values(SIGTERM, S
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGTERM ? "Term" : "HangUp");
                          });
+
+struct SentFault {
+    const char* name;
+    int signal;
+    int exitCode;
+    const char* message;
+};
+
+class VpkFaults : public ::testing::TestWithParam<SentFault> {
+  protected:
+    TempDrives drives{"C"};
+    std::string home = drives.Root() + "/home";
+    TmuxSession tmux{80, 25};
+};
+
+TEST_P(VpkFaults, TheDiagnosticTheCodeAndTheShellsTerminalModes) {
+    const SentFault& fault = GetParam();
+    drives.MakeDir('C', "WORK");
+    ASSERT_TRUE(tmux.Start({BinPath("vpk")},
+                           {{"VPK_DRIVES", "C=" + drives.Host('C')},
+                            {"VPK_HOME", home},
+                            {"TMP", drives.Host('C')},
+                            {"PATH", "/usr/bin:/bin"}},
+                           "stty -a; sleep 5"));
+    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
+    ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
+    const pid_t shell = std::stoi(tmux.Tmux({"display", "-p", "-t", "vpk", "#{pane_pid}"}));
+    const std::vector<pid_t> shellChildren = ChildrenOf(shell);
+    ASSERT_EQ(shellChildren.size(), 1u);
+    ASSERT_EQ(kill(shellChildren[0], fault.signal), 0);
+    ASSERT_TRUE(tmux.WaitForExit(8000)) << tmux.CaptureText();
+    EXPECT_EQ(tmux.ExitCode(), fault.exitCode);
+    ASSERT_TRUE(tmux.WaitForText("icanon", 3000)) << tmux.CaptureText();
+    const std::string screen = tmux.CaptureText();
+    EXPECT_NE(screen.find(fault.message), std::string::npos) << screen;
+    EXPECT_NE(screen.find("VorlaPeak version [1.80] - please contact: the VorlaPeak project"),
+              std::string::npos)
+        << screen;
+    EXPECT_NE(screen.find(" icanon"), std::string::npos);
+    EXPECT_NE(screen.find(" echo "), std::string::npos);
+    EXPECT_NE(screen.find("isig"), std::string::npos);
+    EXPECT_EQ(screen.find("-isig"), std::string::npos) << screen;
+    std::string state = tmux.Tmux({"display", "-p", "-t", "vpk", "#{alternate_on} #{cursor_flag}"});
+    EXPECT_EQ(state, "0 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, VpkFaults,
+    ::testing::Values(SentFault{"Segv", SIGSEGV, 5,
+                                "Access violation at [00000000] : Type [0] : Address [00000000]"},
+                      SentFault{"Fpe", SIGFPE, 155, "Divide by zero at [00000000]"}),
+    [](const ::testing::TestParamInfo<SentFault>& info) { return std::string(info.param.name); });
 
 }  // namespace

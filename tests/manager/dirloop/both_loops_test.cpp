@@ -164,4 +164,33 @@ TEST_F(BothLoopsTest, AltQFromTheFileWindowLeavesTheShellInTheEntrysDirectory) {
     EXPECT_EQ(text, drives.Host('C', "WORK/SUB") + "\n");
 }
 
+TEST_F(BothLoopsTest, TheAboutBoxFromBothWindowsAndFromCtrlWithAlt) {
+    auto screen = [](VirtualTerminal& t) {
+        std::string text;
+        for (int row = 0; row < t.Lines(); ++row) text += t.RowText(row) + "\n";
+        return text;
+    };
+    auto aboutShown = [](VirtualTerminal& t) { return t.Text(7, 28, 19) == "VorlaPeak - Version"; };
+    std::string before;
+    int code = Run({"/LF", "C:\\WORK"},
+                   {{[&](VirtualTerminal& t) { before = screen(t); }, {kKeyAltF1}},
+                    {[&](VirtualTerminal& t) { EXPECT_TRUE(aboutShown(t)) << t.Dump(); }, {'x'}},
+                    {[&](VirtualTerminal& t) {
+                         EXPECT_EQ(screen(t), before);
+                         t.PushShiftReport(kShiftCtrl | kShiftAlt);
+                     },
+                     {}},
+                    {[&](VirtualTerminal& t) { EXPECT_TRUE(aboutShown(t)) << t.Dump(); }, {'y'}},
+                    {[&](VirtualTerminal& t) { EXPECT_EQ(screen(t), before); }, {kKeyEnter}},
+                    {[&](VirtualTerminal& t) {
+                         ASSERT_EQ(Bar(t).substr(0, 4), "FILE") << t.Dump();
+                         before = screen(t);
+                     },
+                     {kKeyAltF1}},
+                    {[&](VirtualTerminal& t) { EXPECT_TRUE(aboutShown(t)) << t.Dump(); }, {'z'}},
+                    {[&](VirtualTerminal& t) { EXPECT_EQ(screen(t), before); }, {kKeyEsc}},
+                    {nullptr, {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "manager/dirloop/directory_loop.h"
+#include "manager/dirloop/directory_loop_internal.h"
 #include "manager/process/process_globals.h"
+#include "support/child_process.h"
 #include "support/vpk_session.h"
 
 namespace {
@@ -404,6 +405,27 @@ TEST_F(DirectoryLoopTest, TabInTheTreeSpecPromptCompletesFromTheTree) {
     EXPECT_EQ(code, 0);
 }
 
+TEST_F(DirectoryLoopTest, AltDDuplicatesTheBranchUnderTheBar) {
+    int code =
+        Run({"C:\\WORK"},
+            {{nullptr, {kKeyAltD}},
+             {[](VirtualTerminal& t) {
+                  EXPECT_EQ(t.RowText(22).substr(0, 34), "Duplicate paths and COPY all files")
+                      << t.Dump();
+                  EXPECT_EQ(t.Text(23, 7, 3), "To:");
+              },
+              Typed("D:\\COPY", {kKeyEnter, 'y', kKeyEnter})},
+             {[&](VirtualTerminal& t) {
+                  // Full paths: the branch's own path below the destination.
+                  EXPECT_EQ(drives.ReadFile('D', "COPY/WORK/notes.txt"), "notes") << t.Dump();
+                  EXPECT_TRUE(drives.Exists('D', "COPY/WORK/SRC"));
+                  EXPECT_EQ(gTree.psiCurrent->FullPath(), "C:\\WORK");
+                  EXPECT_EQ(t.RowText(22).substr(0, 3), "DIR");
+              },
+              {'q'}}});
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DirectoryLoopTest, ATreeSpecOnAnotherDriveLogsThatDrive) {
     int code = Run({"C"}, {{nullptr, Typed(";D:\\DATA", {kKeyEnter})},
                            {[](VirtualTerminal& t) {
@@ -560,6 +582,14 @@ TEST_F(DirectoryLoopTest, AltF9CyclesTheLineCountsThatFitAndKeepsTheBarOnTheDire
                                  },
                                  {'q'}}});
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(DirectoryLoopTest, AMissingCurrentDirectoryEndsTheProgramWithMinusOne) {
+    ChildOutcome child = RunInChild([] { StopOnMissingCurrentDirectory(182); });
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.output,
+              "\nException detected in module: .\\vpk at line: 182 [psiCurrent = NULL]\n"
+              "Please contact the VorlaPeak project, with VPK.LOG when one was written\n");
 }
 
 TEST_F(DirectoryLoopTest, KeysOfCommandsStillToComeBeepAndLeaveTheTreeAsItWas) {

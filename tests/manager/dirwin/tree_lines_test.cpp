@@ -1,10 +1,23 @@
 // The tree line buffer: marks, connector pieces, depth limit, truncation, size annotations.
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "dirwin_fixture.h"
+#include "support/child_process.h"
+#include "support/temp_drive.h"
 
 namespace {
 
 using TreeLinesTest = DirWindowTest;
+
+std::string ReadHostFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
 
 // C:\ with BIN (read), DOCS (not read, expanded) holding A (not read) and B (read, collapsed),
 // and SRC (not read, collapsed) whose child LIB is not shown.
@@ -106,12 +119,12 @@ TEST_F(TreeLinesTest, WideNamesAtTheEdgeOfTheLine) {
     SortAndThreadTree(d->root);
     BuildTreeLines();
     EXPECT_EQ(LineText(1), " ├──a" + cjk26);
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[56].ch, kWideTail);
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[56], kWideTail);
     EXPECT_EQ(LineText(2), " ├──b" + cjk25 + " ►");
     EXPECT_EQ(LineText(3), " ├──cx" + cjk25 + "►");
     EXPECT_EQ(LineText(4), " ├──dd" + cjk25 + "►");
     EXPECT_EQ(LineText(5), " └──e\u0301\U0001F600!");
-    EXPECT_EQ(gPanes.pane[0].treeLines[5].text[4].marks[0], U'\u0301');
+    EXPECT_EQ(gPanes.pane[0].treeLines[5].CellAt(4).marks[0], U'\u0301');
 
     // On the screen the cells stay in place; the bar covers the name's columns.
     DrawTreeLines(0);
@@ -156,7 +169,7 @@ TEST_F(TreeLinesTest, SizeAnnotationModes) {
     EXPECT_EQ(LineText(3), "+│  └──OLD");  // nothing read, nothing shown
     EXPECT_EQ(LineText(4), " └──EMPTY");   // no bytes
     // The annotation ends in the last column of the tree area.
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1].ch, U')');
+    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1], U')');
 
     gTreeWindow.treeSizeMode = 2;
     BuildTreeLines();
@@ -179,6 +192,73 @@ TEST_F(TreeLinesTest, LookupFaultOnAnEmptyLineOutsidePlainMode) {
     EXPECT_EQ(faults[0].callerLine, 1234);
     EXPECT_EQ(FindPathFromPos(-1, kLookupPlain, 1), nullptr);
     EXPECT_EQ(faults.size(), 1u);
+}
+
+// Pads a line to the buffer's 57 cells (each character here takes one cell).
+std::string Padded(const std::string& text) {
+    size_t cells = 0;
+    for (unsigned char c : text) cells += (c & 0xC0) != 0x80;
+    return text + std::string(kTreeLineChars - cells, ' ');
+}
+
+TEST_F(TreeLinesTest, FatalLookupSavesWritesTheDebugLogAndEndsWithMinusOne) {
+    TempDrives drives("C");
+    const std::string home = drives.Root() + "/home/";
+    StartScreen(25, 3);  // FIXED: the root stands at line 3
+    DiskInfo* d = SmallTree(MakeDisk());
+    gPanes.split = true;
+    BuildTreeLines();
+    d->savedPath[0] = "C:\\DOCS";
+    d->treeTop[0] = 5;
+    d->treeRow[0] = 4;
+    gTree.psiCurrent = FindPathFromPos(6, kLookupPlain, 0);
+    ChildOutcome child = RunInChild([&] {
+        setenv("VPK_HOME", home.c_str(), 1);
+        ResetConfigDir();
+        gProcess.programDir = ConfigDir();
+        FindPathFromPos(10, kLookupTreeScrollBar, 4321);
+    });
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.output,
+              "\nException in module: .\\vpk - FindPathFromPos()\n"
+              "\nCalled From: 4321 - row [7] Max [5]\n"
+              "\nSee VPK.LOG for debug information\n"
+              "\nPress Any Key...\n");
+    std::string log = ReadHostFile(home + "VPK.LOG");
+    std::string expected =
+        "\nException in module: .\\vpk Called From: 4321 - FindPathFromPos()\n"
+        "row [7] Max [5] Split[Yes]\n"
+        "Saved Pathname = C:\\DOCS\n"
+        "        Offset = [  2]\n"
+        "          yBar = [  4]\n\n"
+        "psiCurrent->pszFullName = C:\\DOCS\\A\n\n";
+    for (const char* line : {" C:\\", " ├──BIN", "+├──DOCS", "+│  ├──A", "·│  └──B", "?└──SRC"})
+        expected += Padded(line) + "\n";
+    expected += "\n";  // the first line without a directory ends the dump
+    EXPECT_EQ(log, expected);
+    // The history and the exit batch without a directory were saved first.
+    EXPECT_FALSE(ReadHostFile(home + "VORPAK.HST").empty());
+    EXPECT_EQ(ReadHostFile(home + "VORPAK.CMD"), "@ECHO OFF\r\nVPK %1 %2 %3 %4 %5 %6 %7 %8 %9\r\n");
+}
+
+TEST_F(TreeLinesTest, FatalLookupWithoutALogOnlyShortensTheDiagnostic) {
+    SmallTree(MakeDisk());
+    BuildTreeLines();
+    gTree.pdiCurrent = nullptr;
+    gTree.psiCurrent = nullptr;
+    const std::string log = TreeLookupLog({7, 1, kLookupTreeScrollBar});
+    EXPECT_EQ(log.substr(0, log.find(" C:\\")),
+              "\nException in module: .\\vpk Called From: 1 - FindPathFromPos()\n"
+              "row [7] Max [0] Split[No]\n"
+              "pdiCurrent is invalid\n"
+              "psiCurrent is invalid\n\n");
+    ChildOutcome child = RunInChild([] {
+        gProcess.programDir = "/nonexistent/vpk-config/";
+        FindPathFromPos(7, kLookupFileScrollBar, 1);
+    });
+    EXPECT_EQ(child.exitCode, 255);
+    EXPECT_EQ(child.output.find("See VPK.LOG"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("\nPress Any Key...\n"), std::string::npos) << child.output;
 }
 
 TEST_F(TreeLinesTest, TreeScrollBarMarksThePosition) {

@@ -397,7 +397,7 @@ TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
                                EXPECT_EQ(Row(t, 22).substr(0, 4), "FILE");
                                EXPECT_EQ(t.BeepCount(), 0);
                            },
-                           {'c', kKeyCtrlD, kKeyCtrlP, kKeyF9}},
+                           {'j', kKeyCtrlJ, kKeyCtrlP, 's'}},
                           {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 4); }, {'q'}}});
     EXPECT_EQ(result, 'q');
     // Every key has one row; the rows of commands still to come beep and do nothing else.
@@ -451,15 +451,16 @@ TEST_F(FileLoopTest, SortCriteriaSortTheListAndTheDirectoriesOnLeaving) {
 TEST_F(FileLoopTest, SelectableSmallWindowAndEnterInvokesView) {
     gSettings.smallFileWindowSelectable = true;
     gSettings.enterInvokesView = true;
-    // The large window: Enter views (not built yet: a beep); Esc makes the window small.
-    vt->ResetCounters();
+    // The large window: Enter views (these records have no file on disk, so the viewer says it
+    // cannot open it); Esc makes the window small.
     Run(ViewMode::kDirectory,
-        {{[](VirtualTerminal& t) {
-              EXPECT_EQ(gPanes.pane[0].topRow, 2);
-              EXPECT_EQ(t.BeepCount(), 0);
+        {{[](VirtualTerminal&) { EXPECT_EQ(gPanes.pane[0].topRow, 2); }, {kKeyEnter}},
+         {[](VirtualTerminal& t) {
+              EXPECT_EQ(t.Text(0, 0, 18), "FILE: C:\\ALPHA.TXT");
+              EXPECT_NE(t.RowText(10).find("Cannot be opened!"), std::string::npos);
           },
-          {kKeyEnter}},
-         {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 1); }, {kKeyEsc}}});
+          {kKeyEsc}},
+         {[](VirtualTerminal& t) { EXPECT_EQ(t.Text(2, 2, 5), "ALPHA"); }, {kKeyEsc}}});
     EXPECT_TRUE(gPanes.pane[0].smallWindow);
     // The small window: Enter enlarges it and the loop goes on in the large one.
     Run(ViewMode::kDirectory, {{[](VirtualTerminal& t) {

@@ -71,7 +71,7 @@ TEST_F(CopyCommandTest, CopyOneUnderATemplateIntoADirectoryItMakes) {
     SubdirInfo* made = Node("C:\\NEW");
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(made->stale && disk->dirty);
-    RefreshDirtyDisks();
+    CloseListsAndRefresh();
     EXPECT_NE(Record(made, "A.BAK"), nullptr);
 
     // An empty template keeps the name; the destination offered is the last one.
@@ -269,6 +269,27 @@ TEST_F(CopyCommandTest, ReadOnlyTargetAsksTheOverrideQuestion) {
     }
 }
 
+TEST_F(CopyCommandTest, ReplacingEveryTargetStillAsksForAHiddenOne) {
+    drives.MakeFile('C', "H.TXT", "new");
+    drives.MakeFile('C', "N.TXT", "new");
+    drives.MakeFile('D', "H.TXT", "old");
+    drives.MakeFile('D', "N.TXT", "old");
+    ASSERT_EQ(SetPathAttributes("D:\\H.TXT", kAttrHidden | kAttrArchive), kNoError);
+    DiskInfo* disk = Log('C');
+    OpenList(disk->root);
+    Tag({"H.TXT", "N.TXT"});
+    AnswerPrompts("", "D:\\", {'y'});
+    std::string error;
+    WhenIdle([&] {
+        error = vt->Text(kRow3, 0, 28);
+        Keys({kKeyF2, kKeyF2, kKeyEnter});  // +SH covers it: the file is tried again
+    });
+    EXPECT_EQ(CopyAllTagged(), 0);
+    EXPECT_EQ(error, "Error: File is system/hidden");
+    EXPECT_EQ(drives.ReadFile('D', "H.TXT"), "new");
+    EXPECT_EQ(drives.ReadFile('D', "N.TXT"), "new");
+}
+
 TEST_F(CopyCommandTest, MoveOneLeavesTheListWithTheCountersInStep) {
     drives.MakeFile('C', "A.TXT", "12345");
     drives.MakeFile('C', "B.TXT", "1");
@@ -294,7 +315,7 @@ TEST_F(CopyCommandTest, MoveOneLeavesTheListWithTheCountersInStep) {
     ASSERT_NE(Record(sub, "A.TXT"), nullptr);
     EXPECT_FALSE(sub->stale);
     ExpectCountersAgree(disk);
-    RefreshDirtyDisks();
+    CloseListsAndRefresh();
     ExpectCountersAgree(disk);
 }
 
@@ -325,7 +346,7 @@ TEST_F(CopyCommandTest, MoveAcrossDrivesKeepsTheAttributes) {
     EXPECT_EQ(disk->root->fileCount, 0u);
     EXPECT_TRUE(other->root->stale && other->dirty);
     ExpectCountersAgree(disk);
-    RefreshDirtyDisks();
+    CloseListsAndRefresh();
     EXPECT_NE(Record(other->root, "H.TXT"), nullptr);
     ExpectCountersAgree(other);
 }

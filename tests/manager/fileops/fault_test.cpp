@@ -90,9 +90,7 @@ class FaultTest : public FileOpsTest {
     // The tree read again agrees with the disk: each directory whose files are read holds a
     // live record for every file there and none for a file that is not, sizes equal.
     void ExpectTreeMatchesDisk(DiskInfo* disk, const std::string& label) {
-        // As when the file window closes: its lists go before the directories are read again.
-        for (PaneState& ps : gPanes.pane) ps.fileList = FileList();
-        RefreshDirtyDisks();
+        CloseListsAndRefresh();
         for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
             if (!n->filesRead) continue;
             std::string rel = n->FullPath().substr(3);

@@ -29,13 +29,6 @@ class FileOpsTest : public FileWindowTest {
   protected:
     void SetUp() override {
         FileWindowTest::SetUp();
-        ResetCommandBar();
-        ResetLogging();
-        ResetHistory();
-        ResetLineEditor();
-        ResetErrorReport();
-        ResetFileOps();
-        ResetSort();
         OpenKeyboard();
         WireFileManager();
         gLogSettings.logMethod = kLogFullDisk;
@@ -43,11 +36,7 @@ class FileOpsTest : public FileWindowTest {
     }
     void TearDown() override {
         vt->SetOnEmpty(nullptr);
-        ResetModel();
-        ResetFileOps();
-        ResetErrorReport();
-        ResetHistory();
-        ResetSort();
+        ResetModel();  // the drives logged here belong to the model, not to the base fixture
         FileWindowTest::TearDown();
     }
 
@@ -79,6 +68,11 @@ class FileOpsTest : public FileWindowTest {
             BuildGlobalFileList(dir->disk);
         }
         OpenFileWindow(r, c);
+    }
+    // As when the file window closes: the lists go, then the stale directories are read again.
+    static void CloseListsAndRefresh() {
+        for (PaneState& ps : gPanes.pane) ps.fileList = FileList();
+        RefreshDirtyDisks();
     }
     int IndexOf(std::string_view name) {
         const auto& entries = Pane().fileList.entries;

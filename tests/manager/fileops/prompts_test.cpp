@@ -10,6 +10,7 @@
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
 #include "manager/fileops/replace_prompts.h"
+#include "platform/text_cells.h"
 
 namespace {
 
@@ -206,6 +207,23 @@ TEST_F(PromptTest, DestinationPromptOffersTheLastOneOrTheOtherPane) {
     EXPECT_EQ(AskDestPath(buffer, kDestCopy), kDestCancelled);
     Keys({kKeyCtrlBackspace, kKeyEnter});
     EXPECT_EQ(AskDestPath(buffer, kDestCopy), kDestCancelled);
+}
+
+TEST_F(PromptTest, TabCompletesTheDestinationFromTheTree) {
+    drives.MakeDir('C', "WORK/SOURCES");
+    drives.MakeDir('C', "WINDOWS");
+    Log('C');
+    std::string buffer;
+    Type("c:\\wo");
+    Keys({kKeyTab});
+    Type("\\so");
+    Keys({kKeyTab});
+    WhenIdle([&] {
+        EXPECT_EQ(vt->Text(kRow2, 11, 16), "C:\\WORK\\SOURCES ");
+        Keys({kKeyEnter});
+    });
+    EXPECT_EQ(AskDestPath(buffer, kDestCopy), kDestExists);
+    EXPECT_EQ(buffer, "C:\\WORK\\SOURCES\\");
 }
 
 TEST_F(PromptTest, F2PointsAtADirectoryOfAnyLoggedDrive) {

@@ -241,4 +241,12 @@ TEST(KeyDecoderTest, KittyModifierPressesAndReleasesAreShiftReports) {
         EXPECT_FALSE(IsShiftReport(k));
 }
 
+TEST(KeyDecoderTest, CtrlBreakIsIgnored) {
+    // Ctrl+Pause (Break) pressed, repeated and released, between two keys: only the keys.
+    std::vector<KeyRecord> keys = Decode("a\x1b[57362;5u\x1b[57362;5:2u\x1b[57362;5:3ub", true);
+    ASSERT_EQ(keys.size(), 2u) << Show(keys);
+    EXPECT_EQ(keys[0].ch, 'a');
+    EXPECT_EQ(keys[1].ch, 'b');
+}
+
 }  // namespace

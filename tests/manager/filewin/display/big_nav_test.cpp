@@ -2,6 +2,7 @@
 // last entry, on an empty list and a single entry; what is redrawn; the index check.
 
 #include "file_window_fixture.h"
+#include "support/child_process.h"
 
 namespace {
 
@@ -254,6 +255,31 @@ TEST_F(BigNavTest, CursorAtOrBeyondTheEnd) {
     EXPECT_EQ(gFaultPosition, 8);
     EXPECT_EQ(gFaultCount, 5);
     EXPECT_EQ(Pane().cursor, 4);
+}
+
+TEST_F(BigNavTest, CursorBeyondTheEndEndsTheProgramAfterAKey) {
+    gSettings.fileDisplay = 0;
+    OpenNumbered(5);
+    Pane().top = 3;
+    r = 5;
+    ChildOutcome child = RunInChild([&] {
+        int keys = 0;
+        vt->SetOnEmpty([&](VirtualTerminal& t) {
+            // The message waits on the bar rows for a key.
+            if (keys++ == 0) {
+                EXPECT_EQ(t.Text(gScreen.barRow2, 0, 28), "(BigNav() pos = 8 gFMax = 5)");
+            }
+            if (::testing::Test::HasFailure()) _exit(99);
+            t.PushKeyCode(kKeyEnter);
+        });
+        BigNav(kKeyNone, r, c);
+    });
+    EXPECT_EQ(child.exitCode, 255) << child.output;
+    EXPECT_EQ(child.output.rfind("Exception in module: .\\vpk at line: ", 0), 0u) << child.output;
+    EXPECT_NE(child.output.find("\n(BigNav() pos = 8 gFMax = 5)\nVorlaPeak version [1.80] - "
+                                "please contact: "),
+              std::string::npos)
+        << child.output;
 }
 
 }  // namespace

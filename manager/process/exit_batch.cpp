@@ -1,4 +1,4 @@
-#include "manager/startup/exit_batch.h"
+#include "manager/process/exit_batch.h"
 
 #include "platform/file.h"
 #include "platform/fs.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "manager/startup/exit_batch.h"
+#include "manager/process/exit_batch.h"
 #include "support/file_manager_test.h"
 #include "support/temp_drive.h"
 
