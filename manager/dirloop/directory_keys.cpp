@@ -478,17 +478,18 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'x', ExecuteFromTree, 0},
     {kKeyAltX, ExecuteFromTree, 0},
     {kKeyF9, MenuFromTree, 0},
+    // Changing directories on the disk.
+    {'m', MakeFromTree, kChecksVolume},
+    {'r', RenameFromTree, kChecksVolume},
+    {'d', DeleteFromTree, kChecksVolume},
+    {kKeyAltH, HideFromTree, kChecksVolume},
+    {'v', VolumeFromTree, kChecksVolume},
+    {kKeyAltG, GraftFromTree, kChecksVolume},
+    {kKeyAltP, PruneFromTree, kChecksVolume},
     // Commands of windows still to come.
     {'c', kNotBuiltYet, 0},
     {kKeyAltC, kNotBuiltYet, 0},
-    {'d', kNotBuiltYet, 0},
-    {kKeyAltG, kNotBuiltYet, 0},
-    {kKeyAltH, kNotBuiltYet, 0},
-    {'m', kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
-    {kKeyAltP, kNotBuiltYet, 0},
-    {'r', kNotBuiltYet, 0},
-    {'v', kNotBuiltYet, 0},
     {kKeyAltW, kNotBuiltYet, 0},
 };
 

@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/dircmd/dircmd_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/clock_drawing.h"
@@ -56,6 +57,7 @@ void ResetFileManagerState() {
     ResetHelp();
     ResetMappings();
     ResetFileOps();
+    ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();
