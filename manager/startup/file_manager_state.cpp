@@ -19,6 +19,8 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/tools/print_commands.h"
+#include "manager/tools/wash_disk.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -62,6 +64,8 @@ void ResetFileManagerState() {
     ResetViewer();
     ResetMappings();
     ResetFileOps();
+    ResetPrintState();
+    ResetWashState();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();
