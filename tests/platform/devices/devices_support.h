@@ -1,40 +1,14 @@
 #pragma once
-// Helpers of the device tests: an environment variable set for a scope, small files.
+// Helpers of the device tests: small host files and scripts.
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
-// Sets (or, with nullopt, unsets) a variable and puts the old value back at the end.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+#include "support/scoped_env.h"
 
 inline std::string ReadHostFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
