@@ -6,6 +6,7 @@
 
 #include "manager/filewin/tagging.h"
 #include "manager/tools/print_commands.h"
+#include "platform/text_cells.h"
 #include "print_fixture.h"
 #include "screen/history.h"
 #include "screen/key_codes.h"
@@ -25,7 +26,12 @@ class PrintTest : public PrintFixture {
         drives.MakeFile('C', "WORK/C.TXT", "sea\n");
         drives.MakeFile('C', "WORK/DATA.TXT");
         drives.MakeFile('C', "WORK/OUT.TXT", "keep\n");
-        for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "OUT.TXT"})
+        drives.MakeFile('C', "WORK/Long name.text", "long\n");
+        drives.MakeFile('C', "WORK/a rather long name for the catalog.txt", "longer\n");
+        drives.MakeFile('C', "WORK/SUB/S.TXT", "s\n");
+        drives.MakeDir('C', "ZED");
+        for (const char* name : {"A.TXT", "B.TXT", "C.TXT", "OUT.TXT", "Long name.text",
+                                 "a rather long name for the catalog.txt", "SUB/S.TXT"})
             SetTime('C', std::string("WORK/") + name, 2024, 3, 7, 14, 5, 8);
         LogWork();
     }
@@ -318,6 +324,119 @@ TEST_F(PrintTest, TaggedFilesNeverOntoOneOfThemAndErrorsAnswered) {
               (std::vector<std::string>{"Error: [04] |◄─┘ skip  Esc cancel", "Error: [04] "}));
     const int pane = gPanes.current;
     EXPECT_EQ(CurrentFileList().entries[At("A.TXT")]->flags[pane] & kTagMask, kTagMask);
+}
+
+class ReportTest : public PrintTest {
+  protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        BuildTreeLines();
+        disk->volumeLabel = "WORKDISK";
+        gPrint.reports.device = "D:\\OUT.TXT";
+    }
+    static std::string Header(int page) {
+        return "      Disk Volume: WORKDISK                  7-03-24  14:05:09   Page " +
+               std::to_string(page) +
+               "\r\n                5 logged files using   1,234,567 bytes\r\n\r\n";
+    }
+    static std::string TreeRow(const std::string& text) {
+        return "      " + FitText(text, kTreeLineChars) + "\r\n";
+    }
+    std::string Report(int kind, uint16_t lines) {
+        gPrint.reports.linesPerPage = lines;
+        ResetHistory();
+        Script({[](VirtualTerminal& t) { t.PushKeyCode(kKeyEnter); }});
+        PrintTreeReport(kind, 5, 1234567);
+        ExpectScriptDone();
+        return Out();
+    }
+};
+
+TEST_F(ReportTest, EveryKindWithItsPages) {
+    Tag("A.TXT");
+    Tag("Long name.text");
+    Tag("a rather long name for the catalog.txt");
+    const std::string catalogHead =
+        "      Path: C:\\WORK\r\n            3 tagged files using 25 bytes\r\n\r\n";
+    const std::string fileA =
+        "            A       .TXT                         13 .a..  03-07-24 14:05:08\r\n";
+    const std::string fileCut =
+        "            a rather long name for the cat►       7 .a..  03-07-24 14:05:08\r\n";
+    const std::string fileLong =
+        "            Long name.text                        5 .a..  03-07-24 14:05:08\r\n";
+    struct Case {
+        const char* what;
+        int kind;
+        uint16_t lines;
+        std::string printed;
+    };
+    const Case cases[] = {
+        // Only directories with tagged files; after the files a blank line.
+        {"catalog", kPrintCatalog, 0,
+         Header(1) + catalogHead + fileA + fileCut + fileLong + "\r\n"},
+        // A page ends among the files: the next page's header at once; the header of a
+        // page that holds nothing more is printed all the same.
+        {"catalog in pages of 6", kPrintCatalog, 6,
+         Header(1) + catalogHead + fileA + "\f" + Header(2) + fileCut + fileLong + "\r\n\f" +
+             Header(3)},
+        // The root is left out.
+        {"path names", kPrintPathNames, 0,
+         Header(1) + "      \\WORK\r\n      \\WORK\\SUB\r\n      \\ZED\r\n"},
+        {"path names in pages of 4", kPrintPathNames, 4,
+         Header(1) + "      \\WORK\r\n\f" + Header(2) + "      \\WORK\\SUB\r\n\f" + Header(3) +
+             "      \\ZED\r\n\f"},
+        {"tree", kPrintTree, 0,
+         Header(1) + TreeRow(" C:\\") + TreeRow(" ├──WORK") + TreeRow(" │  └──SUB") +
+             TreeRow(" └──ZED")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Report(c.kind, c.lines), c.printed);
+    }
+    // A collapsed branch is not in the tree window, nor in the report; its mark is.
+    work->firstChild->shown = false;
+    work->expanded = false;
+    BuildTreeLines();
+    EXPECT_EQ(Report(kPrintTree, 0),
+              Header(1) + TreeRow(" C:\\") + TreeRow("·├──WORK") + TreeRow(" └──ZED"));
+}
+
+TEST_F(ReportTest, TheMenuAndADeviceThatCannotBeOpened) {
+    Script({[](VirtualTerminal& t) {
+                EXPECT_EQ(t.RowText(22).substr(0, 50),
+                          "PRINT     Catalog of tagged files  Pathnames  Tree");
+                EXPECT_EQ(t.Text(23, 0, 8), "COMMANDS");
+                EXPECT_EQ(t.Text(24, 60, 19), "F1 help  Esc cancel");
+                for (int column : {10, 35, 46}) EXPECT_EQ(t.AttrAt(22, column), gColours.hotColour);
+                t.PushKeyCode('p');
+            },
+            [](VirtualTerminal& t) {
+                EXPECT_EQ(t.Text(22, 0, 17), "PRINT: Path names");
+                EXPECT_EQ(t.Text(23, 0, 50), "       Lines per page: 0      Print to: D:\\OUT.TXT");
+                t.PushKeyCode(kKeyEnter);
+            }});
+    PrintMenu();
+    ExpectScriptDone();
+    EXPECT_EQ(Out().substr(Header(1).size()),
+              "      \\WORK\r\n      \\WORK\\SUB\r\n      \\ZED\r\n");
+
+    // Any other key leaves the menu.
+    Script({[](VirtualTerminal& t) { t.PushKeyCode('x'); }});
+    PrintMenu();
+    ExpectScriptDone();
+
+    gPrint.reports.device = "D:\\NO\\SUCH\\OUT.TXT";
+    std::string message;
+    Script({[](VirtualTerminal& t) {
+                t.PushKeyCodes({'T', kKeyEnter});
+            },
+            [&](VirtualTerminal& t) {
+                message = t.Text(24, 0, 12);
+                t.PushKeyCode(kKeyEnter);
+            }});
+    PrintMenu();
+    ExpectScriptDone();
+    EXPECT_EQ(message, "Error: [04] ");
 }
 
 }  // namespace
