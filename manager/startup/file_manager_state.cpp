@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/dircmd/dircmd_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/clock_drawing.h"
@@ -21,6 +22,7 @@
 #include "manager/process/process_globals.h"
 #include "manager/tools/print_commands.h"
 #include "manager/tools/wash_disk.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -31,6 +33,7 @@
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
+#include "screen/shared_state.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
@@ -38,16 +41,7 @@ void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
     RemoveFaultHandler();
-    FaultInjector::Reset();
-    ResetConfigDir();
-    ResetSettings();
-    ResetColourScheme();
-    ResetScreenState();
-    ResetKeyboardState();
-    ResetCommandBar();
-    ResetErrorReport();
-    ResetHistory();
-    ResetLineEditor();
+    ResetSharedProgramState();
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();
@@ -62,10 +56,12 @@ void ResetFileManagerState() {
     ResetClockDrawing();
     ResetFileWindow();
     ResetViewer();
+    ResetHelp();
     ResetMappings();
     ResetFileOps();
     ResetPrintState();
     ResetWashState();
+    ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();

@@ -16,6 +16,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
+#include "manager/tools/program_run.h"
 #include "manager/viewer/viewer.h"
 #include "platform/process.h"
 #include "screen/command_bar.h"
@@ -86,6 +87,8 @@ void WireFileManager() {
     gFileOps.hooks.logPrompt = LogPrompt;
     // The eXecute heading (dirwin) shows the system's available memory.
     gStatsPanel.freeMemory = AvailableMemory;
+    // The viewer (viewer) runs the viewer program of the settings as every program is run.
+    gViewer.runViewerProgram = RunViewerProgram;
 }
 
 // The name of a hook spelled once, in the row that reads it.
@@ -135,6 +138,7 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gFileOps.hooks.logPrompt),
         VPK_HOOK(gStatsPanel.freeMemory),
+        VPK_HOOK(gViewer.runViewerProgram),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
         // The compare program shown from the replace prompt.
