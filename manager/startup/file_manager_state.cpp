@@ -21,6 +21,8 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/tools/print_commands.h"
+#include "manager/tools/wash_disk.h"
 #include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
@@ -59,6 +61,8 @@ void ResetFileManagerState() {
     ResetHelp();
     ResetMappings();
     ResetFileOps();
+    ResetPrintState();
+    ResetWashState();
     ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();
