@@ -95,6 +95,8 @@ ArchiverProgramRules RulesOfProgram(std::string_view templ) {
     } else if (program == "unar" || program == "lsar") {
         rules.passwordSwitch = "-p";
         rules.separatePassword = true;
+    } else if (program == "lha") {
+        rules.lowersDosNames = true;
     } else if (program == "zip") {
         rules.literalNames = HasWord(templ, "-nw");
         rules.passwordSwitch = "-P";
@@ -127,6 +129,11 @@ std::vector<std::string> MemberWords(const ArchiverDef& def, std::string_view te
         name[0] != '/')
         name.insert(name.begin(), '/');
     const ArchiverProgramRules rules = RulesOfProgram(templ);
+    if (rules.lowersDosNames &&
+        std::none_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        for (char& c : name)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     if (rules.backslashEscapes) {
         std::string escaped;
         for (size_t i = 0; i < name.size(); ++i) {

@@ -32,6 +32,9 @@ struct ArchiverProgramRules {
     // whether the password is a word of its own after it.
     std::string_view passwordSwitch;
     bool separatePassword = false;
+    // The program shows (and matches) a name without lower-case letters in lower case, as
+    // names from DOS archives are taken.
+    bool lowersDosNames = false;
 };
 // `templ` is the whole template: a switch in it can make names literal ("-spd").
 ArchiverProgramRules RulesOfProgram(std::string_view templ);

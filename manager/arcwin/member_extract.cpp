@@ -34,6 +34,8 @@ constexpr int kExtractingNameColumn = 12;
 constexpr int kReplaceNameColumn = 12;
 constexpr int kReplaceInfoColumn = 42;
 constexpr int kEscHintColumn = 69, kCancelHintColumn = 73;
+// Member names given to one run of the archiver, well inside the system's argument space.
+constexpr size_t kArgumentBytesPerRun = 64 * 1024;
 
 void Frames(int row, int column, std::string_view text) {
     WriteTextUtf8(row, column, text, gColours.framesColour);
@@ -117,11 +119,27 @@ std::string FindInStaging(const WorkDir& stage, const std::string& stored, bool&
     const std::vector<std::string> dirs = MemberDirectories(stored);
     const std::string name = MemberFileName(stored);
     const std::string withPath = Joined(dirs, '/') + name;
+    // Some archivers change the case of names from DOS archives; the staging directory holds
+    // only what this run made, so a name matched without case is the member's.
     std::string found;
+    int rank = 0;
     for (const WorkEntry& e : ListTreeBelow(stage.Path())) {
-        if (e.relative != withPath && e.relative != name) continue;
+        int r = 0;
+        if (e.relative == withPath) {
+            r = 4;
+        } else if (e.relative == name) {
+            r = 3;
+        } else if (NamesEqualNoCase(e.relative, withPath)) {
+            r = 2;
+        } else if (NamesEqualNoCase(e.relative, name)) {
+            r = 1;
+        }
+        if (r == 0) continue;
         if (e.link) link = true;
-        if (e.regular && (found.empty() || e.relative == withPath)) found = e.relative;
+        if (e.regular && r > rank) {
+            found = e.relative;
+            rank = r;
+        }
     }
     return found.empty() ? std::string() : stage.Child(found);
 }
@@ -278,26 +296,50 @@ int ExtractTagged(bool withPaths) {
                               disk->tag[pane].count == disk->fileCount &&
                               (mode == kReplaceAll || destResult == kDestCreated);
     if (wholeArchive && a.refusedCount == 0) {
-        // One run for the whole archive, then every file it made put in place.
+        // Every member in as few runs as the argument space allows, into one staging
+        // directory; each then put in place.
         WorkDir stage;
-        rc = ExtractIntoStaging(templ, {}, work, stage);
-        if (rc == 0) {
-            for (const WorkEntry& e : ListTreeBelow(stage.Path())) {
-                if (e.link) refused.push_back(e.relative + " (a link)");
-                if (!e.regular) continue;
-                std::vector<std::string> dirs = MemberDirectories(e.relative);
-                if (!withPaths) dirs.clear();
-                const std::string target = dest + Joined(dirs, '\\') + MemberFileName(e.relative);
-                if (!PathBelowIsSafe(dest, dirs)) {
-                    refused.push_back(e.relative + " (through a link)");
-                    continue;
-                }
-                if (!dirs.empty()) MakePath(dest, Joined(dirs, '\\'));
-                FileStatus status;
-                const bool exists = QueryPathInfo(target, status) == kNoError;
-                const ErrorCode placed = PlaceFile(stage.Child(e.relative), target, exists);
-                if (placed != kNoError && ReportError(target[0], placed) == kAnswerCancel) break;
+        if (stage.Create(work.Path()) != kNoError) rc = -1;
+        std::vector<const FileEntry*> members;
+        for (SubdirInfo* dir = disk->root; dir; dir = NextInTreeOrder(dir))
+            for (const FileEntry& e : dir->files)
+                if (!e.IsDeleted()) members.push_back(&e);
+        size_t next = 0;
+        while (rc == 0 && next < members.size()) {
+            std::vector<std::string> names;
+            size_t bytes = 0;
+            while (next < members.size() && (names.empty() || bytes < kArgumentBytesPerRun)) {
+                names.push_back(MemberOf(*members[next]).name);
+                bytes += names.back().size() + 1;
+                ++next;
             }
+            ArchiverRun run;
+            run.argv = ArchiverCommand(Def(), templ, gArcWin.password, a.hostPath, names);
+            run.directory = stage.Path();
+            run.visible = ArchiverOutputVisible();
+            rc = RunArchiver(run);
+        }
+        for (const FileEntry* e : members) {
+            if (rc != 0) break;
+            const ArchiveMember& m = MemberOf(*e);
+            bool link = false;
+            const std::string source = FindInStaging(stage, m.name, link);
+            if (source.empty()) {
+                refused.push_back(m.name + (link ? " (a link)" : " (not extracted)"));
+                continue;
+            }
+            std::vector<std::string> dirs = withPaths ? MemberDirectories(m.name)
+                                                      : std::vector<std::string>();
+            if (!PathBelowIsSafe(dest, dirs)) {
+                refused.push_back(m.name + " (through a link)");
+                continue;
+            }
+            if (!dirs.empty()) MakePath(dest, Joined(dirs, '\\'));
+            const std::string target = dest + Joined(dirs, '\\') + EntryName(*e);
+            FileStatus status;
+            const bool exists = QueryPathInfo(target, status) == kNoError;
+            const ErrorCode placed = PlaceFile(source, target, exists);
+            if (placed != kNoError && ReportError(target[0], placed) == kAnswerCancel) break;
         }
     } else {
         const std::vector<FileEntry*> list = ps.fileList.entries;

@@ -164,7 +164,7 @@ void ShowFileStats() {
         std::snprintf(drive, sizeof drive, "%c:", disk->driveLetter);
         WriteTextUtf8(kDriveRow, kDriveColumn, drive + FitText(disk->volumeLabel, 11), hot);
     }
-    if (disk && view != ViewMode::kArchive)
+    if (disk && view != ViewMode::kArchive && !gTreeWindow.archiveWindowOpen)
         WriteText(kFreeRow, kFreeColumn, FormatNumber(disk->freeBytes, kPicture10), hot);
     if (directoryList) {
         if (dir) {
