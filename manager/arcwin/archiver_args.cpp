@@ -31,8 +31,13 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
     std::string word;
     bool inWord = false;
     char quote = 0;
-    for (char c : line) {
-        if (quote) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (!quote && c == '\\' && i + 1 < line.size() && (line[i + 1] == '\'' || line[i + 1] == '"')) {
+            // A quote written as \' between quoted parts, as QuoteCommandWord writes it.
+            word += line[++i];
+            inWord = true;
+        } else if (quote) {
             if (c == quote) {
                 quote = 0;
             } else {

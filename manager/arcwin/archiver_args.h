@@ -11,8 +11,8 @@
 #include "manager/archive/archiver_def.h"
 
 // Words of a template or of an edited command line: blanks separate words; text in single or
-// double quotes is taken as it stands without the quotes, so a quoted path with blanks stays
-// one word.
+// double quotes is taken as it stands without the quotes (and \' or \" between them is the
+// quote itself), so a quoted path with blanks stays one word.
 std::vector<std::string> SplitCommandWords(std::string_view line);
 // A word as an edited command line shows it: unchanged when it holds no blank and no quote,
 // otherwise in single quotes (a single quote inside written as '\'' as a shell would).

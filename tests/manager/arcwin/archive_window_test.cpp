@@ -3,6 +3,8 @@
 // paths, tagged members one by one, one member extracted, one deleted; every byte checked and
 // no work directory left behind.
 
+#include <cstring>
+
 #include "archive_session.h"
 
 using namespace archive_session;
@@ -50,7 +52,7 @@ TEST_P(ArchiveKindTest, OpensExtractsAndDeletes) {
               EXPECT_EQ(t.Text(8, 59, 17), "ARC Showall Stats") << t.Dump();
               EXPECT_EQ(t.Text(22, 0, 8), "ARC FILE");
               // The archive's name and size where the drive's stand.
-              EXPECT_EQ(t.Text(5, 61, 5), kind.file);
+              EXPECT_EQ(t.Text(5, 61, static_cast<int>(strlen(kind.file))), kind.file);
               EXPECT_NE(t.Text(6, 65, 13), "            0");
           },
           {kKeyCtrlT, kKeyAltE}},
