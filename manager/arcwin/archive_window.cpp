@@ -65,7 +65,11 @@ bool ReadMembers(const ArchiverDef& def, const std::string& path, const std::str
         case MemberSource::kListing:
             ReadArchiveListing(def, listing, members);
             // A listing names a link with its target; the member is the name before it.
-            for (ArchiveMember& m : members) m.name = std::string(ListedLinkName(m.name));
+            for (ArchiveMember& m : members) {
+                const std::string_view name = ListedLinkName(m.name);
+                m.link = name.size() != m.name.size();
+                m.name = std::string(name);
+            }
             return true;
     }
     if (!reader->Open(path)) return false;

@@ -69,6 +69,7 @@ std::vector<MemberRefusal> CheckMemberNames(const std::vector<ArchiveMember>& me
     std::vector<std::vector<std::string>> parts(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
         out[i] = CheckMemberName(members[i].name);
+        if (out[i] == MemberRefusal::kNone && members[i].link) out[i] = MemberRefusal::kLink;
         parts[i] = FoldedComponents(members[i].name);
         if (!IsDirectoryMember(members[i]) && !parts[i].empty())
             blockers.insert(Joined(parts[i], parts[i].size()));
@@ -96,6 +97,8 @@ std::string_view RefusalText(MemberRefusal why) {
             return "climbs with ..";
         case MemberRefusal::kThroughLink:
             return "through a link";
+        case MemberRefusal::kLink:
+            return "a link";
         default:
             return "";
     }

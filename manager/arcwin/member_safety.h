@@ -3,7 +3,7 @@
 // user chose, whatever the archiver would do with a member's stored name. A member is refused
 // when its name is absolute, carries a drive letter, climbs with "..", or passes through
 // another member that is not a directory (a symbolic link, or a file standing where the
-// member's path needs a directory).
+// member's path needs a directory). Symbolic link members themselves are not extracted.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +18,7 @@ enum class MemberRefusal : uint8_t {
     kDriveLetter,  // "C:x", "C:\x"
     kClimbs,       // a ".." component
     kThroughLink,  // a leading part of its path is a member that is not a directory
+    kLink,         // a symbolic link: never written, so that nothing is written through it
 };
 
 // The lexical checks of one stored name ("\" and "/" both separate).

@@ -122,14 +122,16 @@ TEST(MemberSafety, NamesThatReachOutsideAreRefused) {
 }
 
 TEST(MemberSafety, NoMemberPassesThroughAnotherThatIsNoDirectory) {
+    ArchiveMember link = Member("link");
+    link.link = true;
     const std::vector<ArchiveMember> members = {
-        Member("link"),     Member("link/x"),    Member("d/"),    Member("d/ok"),
+        link,               Member("link/x"),    Member("d/"),    Member("d/ok"),
         Member("LINK2"),    Member("link2/y"),   Member("e", 0, 0x10), Member("e/ok"),
         Member("f/g"),      Member("f/g/h"),     Member("../x"),
     };
     const std::vector<MemberRefusal> why = CheckMemberNames(members);
     const std::vector<MemberRefusal> expected = {
-        MemberRefusal::kNone, MemberRefusal::kThroughLink, MemberRefusal::kNone,
+        MemberRefusal::kLink, MemberRefusal::kThroughLink, MemberRefusal::kNone,
         MemberRefusal::kNone, MemberRefusal::kNone,        MemberRefusal::kThroughLink,
         MemberRefusal::kNone, MemberRefusal::kNone,        MemberRefusal::kNone,
         MemberRefusal::kThroughLink, MemberRefusal::kClimbs,
