@@ -6,6 +6,7 @@
 
 #include "core/logging.h"
 #include "core/tree.h"
+#include "manager/archive/archive_reader.h"
 #include "manager/archive/archiver_def.h"
 #include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/archive_state.h"
@@ -16,6 +17,7 @@
 #include "screen/line_editor.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
+#include "platform/file.h"
 #include "settings/colour_scheme.h"
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 constexpr int kPasswordLabelColumn = 4;
 constexpr int kPasswordFieldColumn = 14;
 constexpr char kRereadListingName[] = "VPK.$$$";
+constexpr size_t kEmptyZipSize = 22;  // the end record alone
 
 bool IsSeparator(char c) {
     return c == '/' || c == '\\';
@@ -59,7 +62,14 @@ bool RereadOpenArchive(std::vector<ArchiveMember>& members) {
         const int rc = RunArchiver(run);
         if (rc != 0 && rc != 1) return false;
     }
-    return ReadMembers(*a.def, a.path, listing, members);
+    if (ReadMembers(*a.def, a.path, listing, members)) return true;
+    // The ZIP reader does not open an archive without members, which zip leaves behind when
+    // its last member is deleted.
+    std::string data;
+    return ChooseMemberSource(*a.def, a.path) == MemberSource::kZip &&
+           ReadWholeFile(a.path, data) == kNoError && data.size() >= kEmptyZipSize &&
+           data.size() < kEmptyZipSize + 0x10000 && data.compare(0, 4, "PK\x05\x06") == 0 &&
+           LoadLe16(reinterpret_cast<const unsigned char*>(data.data()) + 10) == 0;
 }
 
 bool AskArchivePassword() {
