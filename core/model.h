@@ -85,20 +85,20 @@ class NameStore {
 
 struct SubdirInfo {
     uint32_t level = 0;
-    uint16_t nameWidth = 14;
     uint32_t fileCount = 0;  // live records in files
     uint64_t fileBytes = 0;
     Counter match[kPaneCount];
     Counter tag[kPaneCount];
+    // The directory's own name: a handle into the parent's name store (the root's name is its
+    // drive's root path), so that a node keeps no path text of its own.
+    uint32_t nameRef = 0;
+    uint16_t nameLength = 0;
+    uint16_t nameWidth = 14;
+    uint16_t attributes = 0;
     bool expanded = false;
     bool shown = false;
     bool filesRead = false;
     bool stale = false;
-    uint16_t attributes = 0;
-    // The directory's own name: a handle into the parent's name store (the root's name is its
-    // drive's root path), so that a node keeps no path text of its own.
-    uint16_t nameLength = 0;
-    uint32_t nameRef = 0;
     DiskInfo* disk = nullptr;
     SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
     SubdirInfo* firstChild = nullptr;  // in name order
@@ -247,5 +247,6 @@ inline size_t CurrentFileCount() {
 // Frees every drive and puts the model and the panes back to their start.
 void ResetModel();
 
-// A logged file costs its record plus its name: keep the record small.
+// A logged file costs its record plus its name, a directory its node: keep them small.
+static_assert(sizeof(SubdirInfo) <= 184, "SubdirInfo grew");
 static_assert(sizeof(FileEntry) == 32, "FileEntry grew");

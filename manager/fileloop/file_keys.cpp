@@ -12,6 +12,7 @@
 #include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
+#include "manager/fileloop/file_change_keys.h"
 #include "manager/fileloop/file_loop_internal.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
@@ -19,6 +20,8 @@
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/help_viewer.h"
+#include "manager/viewer/tagged_search.h"
 #include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
@@ -407,6 +410,21 @@ KeyCode ViewTagged(FileLoopRun& run, KeyCode) {
     return '$';
 }
 
+// Ctrl+S: the tagged files searched for a text; those without it are untagged.
+KeyCode SearchTagged(FileLoopRun& run) {
+    SearchTaggedFiles(run.r, run.c);
+    return 0;
+}
+KeyCode SearchKey(FileLoopRun& run, KeyCode) {
+    return RunTaggedCommand(run, SearchTagged);
+}
+
+KeyCode Help(FileLoopRun&, KeyCode) {
+    ShowHelp(kHelpFileWindow);
+    RedrawFileBar();
+    return 0;
+}
+
 KeyCode Ignored(FileLoopRun&, KeyCode) {
     return 0;
 }
@@ -481,6 +499,15 @@ constexpr FileKeyBinding kBindings[] = {
     {'m', MoveKey, 0},
     {kKeyCtrlM, MoveKey, 0},
     {kKeyAltM, MoveKey, 0},
+    // The commands that change files in place.
+    {'a', AttributesKey, 0},
+    {kKeyCtrlA, AttributesKey, 0},
+    {'d', DeleteKey, kPassesInArchive},
+    {kKeyCtrlD, DeleteKey, kPassesInArchive},
+    {'n', NewDateKey, 0},
+    {kKeyCtrlN, NewDateKey, 0},
+    {'r', RenameKey, 0},
+    {kKeyCtrlR, RenameKey, 0},
     // Alt+F10 does nothing in the file window; Autoview refuses it all the same.
     {kKeyAltF10, Ignored, kRefusedInAutoview},
     // Running programs (the archive window's e, Alt+E and Ctrl+E extract members).
@@ -495,29 +522,21 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyAltB, BatchLineKey, 0},
     {kKeyF9, MenuKey, 0},
     // Commands of windows still to come.
-    {'a', kNotBuiltYet, 0},
-    {kKeyCtrlA, kNotBuiltYet, 0},
-    {'d', kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlD, kNotBuiltYet, kPassesInArchive},
     {'j', kNotBuiltYet, 0},
     {kKeyCtrlJ, kNotBuiltYet, 0},
     {kKeyAltJ, kNotBuiltYet, 0},
-    {'n', kNotBuiltYet, 0},
-    {kKeyCtrlN, kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
     {kKeyCtrlP, kNotBuiltYet, 0},
-    {'r', kNotBuiltYet, 0},
-    {kKeyCtrlR, kNotBuiltYet, 0},
     {'s', kNotBuiltYet, 0},
-    {kKeyCtrlS, kNotBuiltYet, 0},
     {'v', View, kPassesInArchive},
     {kKeyAltV, View, kPassesInArchive},
     {kKeyCtrlV, ViewTagged, 0},
+    {kKeyCtrlS, SearchKey, 0},
+    {kKeyF1, Help, kPassesInArchive},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
     {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
     {kKeyAltF5, kNotBuiltYet, 0},
     {kKeyCtrlF5, kNotBuiltYet, 0},
-    {kKeyF1, kNotBuiltYet, kPassesInArchive},
 };
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/tools/print_commands.h"
+#include "manager/tools/wash_disk.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -53,8 +56,11 @@ void ResetFileManagerState() {
     ResetClockDrawing();
     ResetFileWindow();
     ResetViewer();
+    ResetHelp();
     ResetMappings();
     ResetFileOps();
+    ResetPrintState();
+    ResetWashState();
     ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();

@@ -211,6 +211,7 @@ void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
     out.allocated = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_blocks) * 512;
     out.attributes = attributes;
     out.mtimeSeconds = st.st_mtim.tv_sec;
+    out.mtimeNanoseconds = st.st_mtim.tv_nsec;
     out.lastWrite = PackLocalTime(st.st_mtim.tv_sec);
     out.device = st.st_dev;
     out.inode = st.st_ino;
@@ -236,17 +237,27 @@ AttributeStore StoreOfEntry(const std::string& host) {
     return AttributeStore::kNone;
 }
 
-}  // namespace
-
-ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+ErrorCode QueryStatus(std::string_view path, bool followLink, FileStatus& out) {
     ResolvedPath resolved;
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
     struct stat st;
-    if (lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
+    const int rc =
+        followLink ? stat(resolved.host.c_str(), &st) : lstat(resolved.host.c_str(), &st);
+    if (rc != 0) return HostError(errno, resolved.host);
     uint16_t attributes =
         ReadAttributes(-1, resolved.host, LastName(resolved.host), st, StoreOfEntry(resolved.host));
     FillStatus(st, attributes, out);
     return kNoError;
+}
+
+}  // namespace
+
+ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+    return QueryStatus(path, false, out);
+}
+
+ErrorCode QueryFileStatus(std::string_view path, FileStatus& out) {
+    return QueryStatus(path, true, out);
 }
 
 ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
@@ -256,16 +267,24 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
     struct stat st;
     if (sys::Lstat(host.c_str(), &st) != 0) return HostError(errno, host);
     if (S_ISLNK(st.st_mode)) return kErrAccessDenied;  // a link has no attributes of its own
+    // All or nothing: when the stored bits cannot be written, the write bits go back as they
+    // were, so that a failed change leaves the file as the caller last saw it.
+    const mode_t oldMode = st.st_mode & 07777;
+    bool modeChanged = false;
+    auto fail = [&](ErrorCode rc) {
+        if (modeChanged) chmod(host.c_str(), oldMode);
+        return rc;
+    };
     bool readOnly = attributes & kAttrReadOnly;
     if (readOnly != !(st.st_mode & S_IWUSR)) {
-        mode_t mode = st.st_mode & 07777;
-        mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+        mode_t mode = readOnly ? (oldMode & ~static_cast<mode_t>(0222)) : (oldMode | S_IWUSR);
         if (sys::Chmod(host.c_str(), mode) != 0) return HostError(errno, host);
+        modeChanged = true;
     }
     uint16_t wanted = attributes & kStoredBits;
     if (IsOnFat(host)) {
         int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return HostError(errno, host);
+        if (fd < 0) return fail(HostError(errno, host));
         uint32_t fat = 0;
         int rc = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &fat);
         if (rc == 0) {
@@ -275,7 +294,7 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
         }
         int err = errno;
         close(fd);
-        return rc == 0 ? kNoError : ErrorFromErrno(err == ENOTTY ? EACCES : err);
+        return rc == 0 ? kNoError : fail(ErrorFromErrno(err == ENOTTY ? EACCES : err));
     }
     uint16_t current = DefaultStoredBits(LastName(host), st);
     bool stored = StoreOfEntry(host) == AttributeStore::kExtendedAttribute &&
@@ -290,11 +309,11 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
     if (sys::Lsetxattr(host.c_str(), kAttributeXattr, text, std::strlen(text)) != 0) {
         // A file system that keeps no such values cannot take the change: say so.
         int err = errno;
-        return (err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host);
+        return fail((err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host));
     }
     if (!MarkDirectoryHoldsAttributes(HostParentOf(host))) {
         lremovexattr(host.c_str(), kAttributeXattr);
-        return kErrAccessDenied;
+        return fail(kErrAccessDenied);
     }
     return kNoError;
 }

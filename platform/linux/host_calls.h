@@ -38,8 +38,14 @@ inline ssize_t Pread(int fd, void* buffer, size_t length, off_t offset) {
 inline ssize_t Write(int fd, const void* buffer, size_t length) {
     return Injected() ? -1 : write(fd, buffer, length);
 }
+inline ssize_t Pwrite(int fd, const void* buffer, size_t length, off_t offset) {
+    return Injected() ? -1 : pwrite(fd, buffer, length, offset);
+}
 inline int Fsync(int fd) {
     return Injected() ? -1 : fsync(fd);
+}
+inline int Fdatasync(int fd) {
+    return Injected() ? -1 : fdatasync(fd);
 }
 inline int Ftruncate(int fd, off_t size) {
     return Injected() ? -1 : ftruncate(fd, size);
@@ -65,6 +71,9 @@ inline int Rename(const char* from, const char* to) {
 }
 inline int RenameNoReplace(const char* from, const char* to) {
     return Injected() ? -1 : renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+inline int Symlink(const char* target, const char* path) {
+    return Injected() ? -1 : symlink(target, path);
 }
 inline int Unlink(const char* path) {
     return Injected() ? -1 : unlink(path);
