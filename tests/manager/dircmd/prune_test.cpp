@@ -69,6 +69,8 @@ TEST_P(PruneConfirmTest, TheSettingDecidesTheAnswerAndOnlyItDeletes) {
     gSettings.pruneConfirmation = c.setting;
     DiskInfo* disk = ShowTree('C', "C:\\P");
     const uint32_t lines = disk->treeLineCount;
+    // The statistics of the current directory: its bytes.
+    EXPECT_EQ(vt->Text(20, 67, 11), "        100") << vt->Dump();
     Type(c.answer);
     Keys({kKeyEnter});
     if (c.confirms) AnswerDeletePrompt('n');
@@ -77,6 +79,7 @@ TEST_P(PruneConfirmTest, TheSettingDecidesTheAnswerAndOnlyItDeletes) {
         ExpectEmptyBranchRoot(disk);
         EXPECT_EQ(disk->treeLineCount, lines - 3);  // Q, R and S
         EXPECT_EQ(gTree.psiCurrent, Node("C:\\P"));
+        EXPECT_EQ(vt->Text(20, 67, 11), "          0") << vt->Dump();
     } else {
         EXPECT_TRUE(drives.Exists('C', "P/Q/R/c.txt"));
         EXPECT_EQ(disk->treeLineCount, lines);
