@@ -121,6 +121,26 @@ TEST_F(PruneTest, ThePromptShowsTheForceChoiceAndAWholePruneEndsInTheDeletePromp
     ExpectTreeMatchesDisk(disk);
 }
 
+TEST_F(PruneTest, InSplitScreenTheOtherPaneInsideTheBranchComesBackToWhatIsLeft) {
+    DiskInfo* disk = ShowTree('C', "C:\\P\\Q\\R");
+    Press(kKeyF8);  // both panes on C:\P\Q\R
+    MoveTo("C:\\P");
+    Type("PRUNE");
+    Keys({kKeyEnter});
+    AnswerDeletePrompt('n');
+    Press(kKeyAltP);
+    ExpectEmptyBranchRoot(disk);
+    EXPECT_EQ(gPanes.pane[1].path, "C:\\P");
+    for (const TreeLine& line : gPanes.pane[1].treeLines) {
+        if (line.dir) {
+            EXPECT_NE(Node(line.dir->FullPath()), nullptr);
+        }
+    }
+    Press(kKeyTab);
+    EXPECT_EQ(gPanes.current, 1);
+    EXPECT_EQ(gTree.psiCurrent, Node("C:\\P"));
+}
+
 TEST_F(PruneTest, ReadOnlyFilesAskForForceAndGoWithIt) {
     chmod(drives.Host('C', "P/Q/b.txt").c_str(), 0444);
     DiskInfo* disk = ShowTree('C', "C:\\P");
