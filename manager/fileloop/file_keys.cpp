@@ -20,6 +20,8 @@
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/help_viewer.h"
+#include "manager/viewer/tagged_search.h"
 #include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
@@ -408,6 +410,21 @@ KeyCode ViewTagged(FileLoopRun& run, KeyCode) {
     return '$';
 }
 
+// Ctrl+S: the tagged files searched for a text; those without it are untagged.
+KeyCode SearchTagged(FileLoopRun& run) {
+    SearchTaggedFiles(run.r, run.c);
+    return 0;
+}
+KeyCode SearchKey(FileLoopRun& run, KeyCode) {
+    return RunTaggedCommand(run, SearchTagged);
+}
+
+KeyCode Help(FileLoopRun&, KeyCode) {
+    ShowHelp(kHelpFileWindow);
+    RedrawFileBar();
+    return 0;
+}
+
 KeyCode Ignored(FileLoopRun&, KeyCode) {
     return 0;
 }
@@ -511,15 +528,15 @@ constexpr FileKeyBinding kBindings[] = {
     {'p', kNotBuiltYet, 0},
     {kKeyCtrlP, kNotBuiltYet, 0},
     {'s', kNotBuiltYet, 0},
-    {kKeyCtrlS, kNotBuiltYet, 0},
     {'v', View, kPassesInArchive},
     {kKeyAltV, View, kPassesInArchive},
     {kKeyCtrlV, ViewTagged, 0},
+    {kKeyCtrlS, SearchKey, 0},
+    {kKeyF1, Help, kPassesInArchive},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
     {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
     {kKeyAltF5, kNotBuiltYet, 0},
     {kKeyCtrlF5, kNotBuiltYet, 0},
-    {kKeyF1, kNotBuiltYet, kPassesInArchive},
 };
 
 }  // namespace

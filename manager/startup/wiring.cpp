@@ -17,6 +17,7 @@
 #include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
 #include "manager/tools/program_run.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/process.h"
 #include "screen/command_bar.h"
@@ -79,6 +80,8 @@ void WireFileManager() {
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
     // The file window's Autoview pane shows the highlighted entry through the viewer.
     gFileWindow.hooks.showInAutoview = ShowInAutoview;
+    // The line editor's F1 (file specifications, batch lines) opens the help viewer.
+    gLineEditor.showHelp = ShowHelp;
     // The file loop asks the directory window's prompts and has it redraw the tree.
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
@@ -136,11 +139,10 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
+        VPK_HOOK(gLineEditor.showHelp),
         VPK_HOOK(gFileOps.hooks.logPrompt),
         VPK_HOOK(gStatsPanel.freeMemory),
         VPK_HOOK(gViewer.runViewerProgram),
-        // The help pages (F1 in a prompt).
-        VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
         // The compare program shown from the replace prompt.
         VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
     };
