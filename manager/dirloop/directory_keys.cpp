@@ -478,6 +478,9 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'x', ExecuteFromTree, 0},
     {kKeyAltX, ExecuteFromTree, 0},
     {kKeyF9, MenuFromTree, 0},
+    // Printing and washing the drive's free space.
+    {'p', PrintFromTree, 0},
+    {kKeyAltW, WashFromTree, kChecksVolume},
     // Changing directories on the disk.
     {'m', MakeFromTree, kChecksVolume},
     {'r', RenameFromTree, kChecksVolume},
@@ -489,8 +492,6 @@ constexpr DirectoryKeyBinding kBindings[] = {
     // Commands of windows still to come.
     {'c', kNotBuiltYet, 0},
     {kKeyAltC, kNotBuiltYet, 0},
-    {'p', kNotBuiltYet, 0},
-    {kKeyAltW, kNotBuiltYet, 0},
 };
 
 }  // namespace

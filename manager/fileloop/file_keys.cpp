@@ -539,13 +539,14 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyCtrlB, BatchFileKey, 0},
     {kKeyAltB, BatchLineKey, 0},
     {kKeyF9, MenuKey, 0},
+    // Printing and the desktop shadow.
+    {'p', PrintKey, 0},
+    {kKeyCtrlP, PrintKey, 0},
+    {'s', ShadowKey, 0},
     // Commands of windows still to come.
     {'j', kNotBuiltYet, 0},
     {kKeyCtrlJ, kNotBuiltYet, 0},
     {kKeyAltJ, kNotBuiltYet, 0},
-    {'p', kNotBuiltYet, 0},
-    {kKeyCtrlP, kNotBuiltYet, 0},
-    {'s', kNotBuiltYet, 0},
     {'v', View, kPassesInArchive},
     {kKeyAltV, View, kPassesInArchive},
     {kKeyCtrlV, ViewTagged, 0},

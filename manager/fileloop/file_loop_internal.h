@@ -38,6 +38,10 @@ KeyCode BatchFileKey(FileLoopRun& run, KeyCode key);
 KeyCode BatchLineKey(FileLoopRun& run, KeyCode key);
 // F9: the application menu on the highlighted file.
 KeyCode MenuKey(FileLoopRun& run, KeyCode key);
+// p: the highlighted file printed; Ctrl+P: the tagged files.
+KeyCode PrintKey(FileLoopRun& run, KeyCode key);
+// s: a shadow of the highlighted file on the desktop.
+KeyCode ShadowKey(FileLoopRun& run, KeyCode key);
 
 // ---- The file operations' keys (file_op_keys.cpp) --------------------------------------------
 

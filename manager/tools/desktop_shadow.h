@@ -5,7 +5,8 @@
 
 #include "screen/key_codes.h"
 
-constexpr int kShadowNameWidth = 50;
+// The name's room on the prompt row: from its column to the row's end.
+constexpr int kShadowNameWidth = 49;
 
 // Asks for Enter, then makes a link on the desktop to the current list's entry at `index`
 // (under the file's name, or "name (2)" and so on when that is taken; nothing is replaced).

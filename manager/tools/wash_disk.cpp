@@ -76,14 +76,14 @@ int WashDisk(DiskInfo* disk) {
     uint64_t written = 0;
     ErrorCode writeError = kNoError;
     while (PollKey() != kKeyEsc) {
-        if (random) {
-            // Never seeded: the sequence goes on from one wash to the next.
-            for (unsigned char& byte : buffer) byte = static_cast<unsigned char>(std::rand() % 256);
-        }
         size_t length = kWashBufferSize;
         if (gWash.scratchLimit != 0) {
             if (written >= gWash.scratchLimit) break;
             length = static_cast<size_t>(std::min<uint64_t>(length, gWash.scratchLimit - written));
+        }
+        if (random) {
+            // Never seeded: the sequence goes on from one wash to the next.
+            for (unsigned char& byte : buffer) byte = static_cast<unsigned char>(std::rand() % 256);
         }
         size_t count = 0;
         writeError = scratch.Write(buffer.data(), length, count);
