@@ -25,7 +25,8 @@ std::string FoldedPath(std::string_view stored) {
         const std::string_view part = stored.substr(i, end - i);
         if (!part.empty() && part != ".") {
             if (!out.empty()) out += '/';
-            for (char c : part) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            for (char c : part)
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
         i = end;
     }
@@ -37,7 +38,8 @@ std::string FoldedPath(std::string_view stored) {
 MemberRefusal CheckMemberName(std::string_view stored) {
     if (stored.empty()) return MemberRefusal::kNone;
     if (IsSeparator(stored[0])) return MemberRefusal::kAbsolute;
-    if (stored.size() >= 2 && stored[1] == ':' && std::isalpha(static_cast<unsigned char>(stored[0])))
+    if (stored.size() >= 2 && stored[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(stored[0])))
         return MemberRefusal::kDriveLetter;
     size_t start = 0;
     while (start <= stored.size()) {
