@@ -35,7 +35,8 @@ class ArchiveAddTest : public ArchiveSessionTest, public ::testing::WithParamInt
         const std::string shown = adder.shown;
         return {{{}, {kKeyCtrlF5}},
                 {[](VirtualTerminal& t) {
-                     EXPECT_EQ(Row(t, 22).substr(0, 28), "ARCHIVE all tagged files to:") << t.Dump();
+                     EXPECT_EQ(Row(t, 22).substr(0, 28), "ARCHIVE all tagged files to:")
+                         << t.Dump();
                  },
                  Typed("NEW", keys)},
                 {[shown](VirtualTerminal& t) {
@@ -85,7 +86,7 @@ TEST_F(ArchiveAddTest, OnlyArchiversThatAddAreOffered) {
                       {name, {kKeyEsc}},
                       {{}, {kKeyEsc, 'q'}}});
     EXPECT_EQ(names, (std::vector<std::string>{"Zip/Unzip", "ARJ (Arj ", "7-Zip/p7z", "Zip/Unzip",
-                                                "7-Zip/p7z"}));
+                                               "7-Zip/p7z"}));
     EXPECT_FALSE(drives.Exists('C', "SRC/NEW.zip"));
 }
 
@@ -96,8 +97,8 @@ TEST_F(ArchiveAddTest, AFailedRunLeavesTheArchiveAsItWas) {
     const std::string before = drives.ReadFile('C', "SRC/NEW.7z");
     std::string message;
     std::vector<SessionStep> steps = {{{}, {kKeyEnter, kKeyDown, 't', 't'}}};
-    for (SessionStep& s :
-         AddSteps({"", 2, "7-Zip", ""}, true, [this] { RunIn(drives.Host('C', "SRC"), "rm C.TXT"); }))
+    for (SessionStep& s : AddSteps({"", 2, "7-Zip", ""}, true,
+                                   [this] { RunIn(drives.Host('C', "SRC"), "rm C.TXT"); }))
         steps.push_back(std::move(s));
     steps.push_back({[&message](VirtualTerminal& t) { message = Row(t, 24); }, {kKeyEnter}});
     steps.push_back({{}, {kKeyEsc, 'q'}});
