@@ -185,4 +185,29 @@ TEST_F(ArchiveUseTest, DeletingTheLastMemberRemovesTheArchive) {
     EXPECT_TRUE(drives.Exists('C', "ARC/KEEP.TXT"));
 }
 
+TEST_F(ArchiveUseTest, TaggedMembersAreDeletedAndTheWindowShowsWhatIsLeft) {
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"})
+        drives.MakeFile('C', std::string("SRC/") + name, name);
+    drives.MakeDir('C', "ARC");
+    ASSERT_EQ(RunIn(drives.Host('C', "SRC"), "zip -q ../ARC/T.ZIP A.TXT B.TXT C.TXT"), 0);
+    Run({"C:\\ARC"}, {{{}, {kKeyEnter, kKeyAltF5}},
+                      {{}, {'t', 't', kKeyCtrlD}},
+                      {[](VirtualTerminal& t) {
+                           EXPECT_EQ(Row(t, 24).substr(0, 29), "Confirm delete for each file?")
+                               << t.Dump();
+                       },
+                       {'N'}},
+                      {[](VirtualTerminal& t) {
+                           EXPECT_FALSE(ScreenHas(t, "A       .TXT")) << t.Dump();
+                           EXPECT_FALSE(ScreenHas(t, "B       .TXT"));
+                           EXPECT_TRUE(ScreenHas(t, "C       .TXT"));
+                           EXPECT_EQ(t.Text(10, 67, 11), "          1");
+                       },
+                       {kKeyEsc, kKeyEsc, 'q'}}});
+    const std::string listed = ListedNames(drives.Host('C', "ARC/T.ZIP"));
+    EXPECT_EQ(listed.find("A.TXT"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("B.TXT"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("C.TXT"), std::string::npos) << listed;
+}
+
 }  // namespace
