@@ -387,15 +387,33 @@ KeyCode Statistics(FileLoopRun& run, KeyCode) {
 
 // ---- Viewing ------------------------------------------------------------------------------
 
-// v, and Alt+V when a viewer program is set: the highlighted file in that program or the
-// viewer; "$" when it was changed. In the archive window the member is viewed (not built yet).
-KeyCode View(FileLoopRun&, KeyCode key) {
-    if (gTreeWindow.archiveWindowOpen) {
-        Beep();
-        return 0;
-    }
+// ---- Archives -----------------------------------------------------------------------------
+
+// Alt+F5: the highlighted file opened as an archive.
+KeyCode OpenAsArchive(FileLoopRun& run, KeyCode key) {
+    if (!CursorEntry() || !gFileLoop.hooks.openArchive) return 0;
+    const KeyCode next = gFileLoop.hooks.openArchive(run, key);
+    RedrawFileBar();
+    return next;
+}
+
+// Ctrl+F5: the tagged files added to an archive; an empty list afterwards closes the window.
+KeyCode ArchiveTagged(FileLoopRun& run, KeyCode key) {
+    if (!gFileLoop.hooks.archiveTagged) return 0;
+    const KeyCode next = gFileLoop.hooks.archiveTagged(run, key);
+    if (next != kKeyFileExit && Count() == 0) return EndFileLoop(run, kFileResultTree);
+    return next;
+}
+
+// ---- Viewing ------------------------------------------------------------------------------
+
+// v, and Alt+V when a viewer program is set: an archive's listing, any other file in that
+// program or the viewer ("$" when it was changed); in the archive window the member.
+KeyCode View(FileLoopRun& run, KeyCode key) {
+    if (gTreeWindow.archiveWindowOpen) return ArchiveMember(run, key);
     if (key == kKeyAltV && gProcess.viewer.empty()) return 0;
     if (!CursorEntry()) return 0;
+    if (gFileLoop.hooks.openArchive) return OpenAsArchive(run, key);
     return ViewListEntry(CurrentPane().cursor) ? '$' : 0;
 }
 
@@ -536,8 +554,8 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyF1, Help, kPassesInArchive},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
     {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
-    {kKeyAltF5, kNotBuiltYet, 0},
-    {kKeyCtrlF5, kNotBuiltYet, 0},
+    {kKeyAltF5, OpenAsArchive, 0},
+    {kKeyCtrlF5, ArchiveTagged, 0},
 };
 
 }  // namespace

@@ -51,3 +51,6 @@ KeyCode CopyKey(FileLoopRun& run, KeyCode key);
 // m, Ctrl+M, Alt+M: the highlighted file moved and the list updated, or the tagged files; an
 // empty list closes the window.
 KeyCode MoveKey(FileLoopRun& run, KeyCode key);
+// In the archive window: a member command (e, v, Alt+V, Ctrl+E, Alt+E, d, Ctrl+D) through the
+// archive window's hook; elsewhere a beep.
+KeyCode ArchiveMember(FileLoopRun& run, KeyCode key);

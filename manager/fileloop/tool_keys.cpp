@@ -38,11 +38,9 @@ KeyCode PrintTagged(FileLoopRun& run) {
 
 }  // namespace
 
-KeyCode EditKey(FileLoopRun&, KeyCode key) {
-    if (gTreeWindow.archiveWindowOpen) {  // extracting members belongs to the archive window
-        Beep();
-        return 0;
-    }
+KeyCode EditKey(FileLoopRun& run, KeyCode key) {
+    // In the archive window e, Ctrl+E and Alt+E extract members.
+    if (gTreeWindow.archiveWindowOpen) return ArchiveMember(run, key);
     FileEntry* e = CursorEntry();
     if (key == kKeyCtrlE || !e) return 0;
     EditEntry(*e, key == kKeyAltE);

@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/arcwin/archive_state.h"
 #include "manager/dircmd/dircmd_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
@@ -42,6 +43,7 @@ void ResetFileManagerState() {
     ResetClockThread();
     RemoveFaultHandler();
     ResetSharedProgramState();
+    ResetArchiveWindow();  // frees an open archive's pseudo drive, which no drive ring holds
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();

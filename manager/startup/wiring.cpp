@@ -3,6 +3,7 @@
 #include "core/file_list.h"
 #include "core/logging.h"
 #include "core/tree.h"
+#include "manager/arcwin/archive_window.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/about_box.h"
@@ -86,6 +87,10 @@ void WireFileManager() {
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
     gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
+    // The file loop opens archives and hands the archive window's member commands over.
+    gFileLoop.hooks.openArchive = OpenArchiveCommand;
+    gFileLoop.hooks.archiveTagged = ArchiveTaggedCommand;
+    gFileLoop.hooks.memberCommand = MemberCommand;
     // The point window of the file operations asks the directory window's log prompt.
     gFileOps.hooks.logPrompt = LogPrompt;
     // The eXecute heading (dirwin) shows the system's available memory.
@@ -138,6 +143,9 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.logPrompt),
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
+        VPK_HOOK(gFileLoop.hooks.openArchive),
+        VPK_HOOK(gFileLoop.hooks.archiveTagged),
+        VPK_HOOK(gFileLoop.hooks.memberCommand),
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gLineEditor.showHelp),
         VPK_HOOK(gFileOps.hooks.logPrompt),
