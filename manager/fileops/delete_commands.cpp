@@ -1,5 +1,4 @@
 #include "manager/fileops/delete_commands.h"
-#include "manager/fileops/prompt_text.h"
 
 #include <algorithm>
 #include <string>
@@ -10,6 +9,7 @@
 #include "manager/fileops/copy_engine.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "platform/fs.h"

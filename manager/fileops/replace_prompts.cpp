@@ -1,5 +1,4 @@
 #include "manager/fileops/replace_prompts.h"
-#include "manager/fileops/prompt_text.h"
 
 #include <cstdio>
 #include <vector>
@@ -7,6 +6,7 @@
 #include "core/tree.h"
 #include "manager/fileops/fileops_state.h"
 #include "manager/fileops/path_fit.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/filewin/file_window.h"
 #include "platform/file.h"
 #include "platform/text_cells.h"
