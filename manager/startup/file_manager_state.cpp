@@ -19,6 +19,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/tools/compare_commands.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -62,6 +63,7 @@ void ResetFileManagerState() {
     ResetViewer();
     ResetMappings();
     ResetFileOps();
+    ResetCompare();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();

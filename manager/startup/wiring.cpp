@@ -16,6 +16,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
+#include "manager/tools/compare_commands.h"
 #include "manager/viewer/viewer.h"
 #include "platform/process.h"
 #include "screen/command_bar.h"
@@ -33,6 +34,11 @@ void QuitWhileLogging() {
 
 void ShowAboutWhileHeld() {
     ShowAbout();
+}
+
+// The replace prompt's Jux shows the two files; it needs no exit code.
+void ShowFilesSideBySide(std::string_view first, std::string_view second) {
+    RunCompareProgram(first, second);
 }
 
 }  // namespace
@@ -84,6 +90,8 @@ void WireFileManager() {
     gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
     // The point window of the file operations asks the directory window's log prompt.
     gFileOps.hooks.logPrompt = LogPrompt;
+    // The replace prompt's Jux (fileops) shows differing files through the compare program.
+    gFileOps.hooks.runCompareProgram = ShowFilesSideBySide;
     // The eXecute heading (dirwin) shows the system's available memory.
     gStatsPanel.freeMemory = AvailableMemory;
 }
@@ -134,10 +142,9 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.redrawTree),
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gFileOps.hooks.logPrompt),
+        VPK_HOOK(gFileOps.hooks.runCompareProgram),
         VPK_HOOK(gStatsPanel.freeMemory),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
-        // The compare program shown from the replace prompt.
-        VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
     };
 }
