@@ -72,6 +72,7 @@ int CompareDateTime(const FileEntry* x, const FileEntry* y) {
 struct SortItem {
     FileEntry* entry;
     RecordNameParts parts;
+    uint64_t head = 0;  // the base name's first 8 bytes folded, big-endian, 0 past its end
 };
 
 // The whole comparison of one criterion under the path setting, ascending.
@@ -549,19 +550,31 @@ void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
     thread_local std::vector<FileEntry> scratch;
     const int criterion = gSort.sortBy;
     if (criterion < kSortCriterionName || criterion > kSortCriterionCompareNoDrive) return;
+    // The criteria whose first step (in one directory) is the base name decide most pairs on
+    // its first bytes.
+    const bool byBase = criterion == kSortCriterionName || criterion == kSortCriterionCompare ||
+                        criterion == kSortCriterionCompareNoDrive;
     items.clear();
     for (size_t i = 0; i < live; ++i) {
         SortItem item{&files[i], {}};
         if (criterion != kSortCriterionUnsorted) item.parts = EntryNameParts(files[i]);
+        if (byBase) {
+            const std::string_view base = item.parts.base;
+            for (size_t k = 0; k < 8; ++k)
+                item.head = item.head << 8 | (k < base.size() ? Fold(base[k]) : 0);
+        }
         items.push_back(item);
     }
+    auto compare = [&](const SortItem& a, const SortItem& b) {
+        if (byBase && a.head != b.head) return a.head < b.head ? -1 : 1;
+        return CompareItems(criterion, a, b);
+    };
     bool moved = false;
     for (size_t i = 1; i < live; ++i) {
-        if (CompareItems(criterion, items[i - 1], items[i]) <= 0) continue;
+        if (compare(items[i - 1], items[i]) <= 0) continue;
         SortItem item = items[i];
         size_t j = i;
-        for (; j > 0 && CompareItems(criterion, items[j - 1], item) > 0; --j)
-            items[j] = items[j - 1];
+        for (; j > 0 && compare(items[j - 1], item) > 0; --j) items[j] = items[j - 1];
         items[j] = item;
         moved = true;
     }

@@ -45,7 +45,8 @@ struct LogSettings {
     bool fixedHighlightBar = false;  // the tree window's highlight bar stays on its row
     uint32_t treeWindowRows = 0;     // rows of the tree window (0: none shown yet)
     // Workers that read and stat directories ahead of a tree-only or full-disk walk (at most
-    // one per processor the process may use); 0 or 1: the walk reads every directory itself.
+    // two per processor the process may use, none with one processor); 0 or 1: the walk reads
+    // every directory itself.
     int statThreads = 4;
 };
 extern LogSettings gLogSettings;

@@ -202,8 +202,10 @@ int ScanFrom(std::string_view path, SubdirInfo* slot, DiskInfo* disk, bool readS
     rules.device = top.dir.Device();
     if (readStartFiles) FillDirFiles(disk, slot, top.dir, top.entries);
     BuildChildren(rules, slot, top.dir, top.entries, top.found);
+    // Workers spend most of their time in the file system, so two per processor still pay
+    // (measured on two processors); a single processor does best alone.
     const int cores = UsableProcessorCount();
-    const int threads = std::min(gLogSettings.statThreads, cores);
+    const int threads = cores > 1 ? std::min(gLogSettings.statThreads, 2 * cores) : 1;
     rc = rules.recursive && threads > 1 ? ScanInParallel(rules, slot, top.dir, top.found, threads)
                                         : ScanRead(walk, 0);
     QuitIfRequested();

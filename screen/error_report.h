@@ -17,6 +17,8 @@ constexpr int kAnswerNext = 9928;  // next file or next drive
 constexpr int kAnswerSkip = 9929;
 
 // The system's own error codes.
+// A file differs from its record (size or date) when a command is about to remove it.
+constexpr ErrorCode kErrFileChanged = 9992;
 constexpr ErrorCode kErrQdxOutOfMemory = 9993;
 constexpr ErrorCode kErrQdxFileNotFound = 9994;
 constexpr ErrorCode kErrQdxDifferent = 9995;

@@ -22,10 +22,10 @@ rounds=${ROUNDS:-3}
 repeats=${REPEATS:-2}  # runs inside each program per round
 sizes=${SIZES:-400k 1600k}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVPK_TESTS=OFF >/dev/null
-cmake --build "$build" --target bench_logging bench_min_walker bench_parallel_walker >/dev/null
+cmake --build "$build" --target bench_logging bench_min_walker bench_parallel_walker vpk >/dev/null
 bin="$build"/bin
 log=$(mktemp -d)
-trap 'rm -rf "$log"' EXIT
+trap 'tmux -L vpk-bench-logging kill-server 2>/dev/null; rm -rf "$log"' EXIT
 
 best() {  # best <current best or empty> <value>
     awk -v a="$2" -v b="${1:-$2}" 'BEGIN { print (a < b ? a : b) }'
@@ -38,13 +38,40 @@ timed() {  # timed <command...>: "seconds peak_kb" of one run, output discarded
     tail -1 "$log/time"
 }
 
+# The file manager from launch to the logged tree: "vpk /LF C:\" in an 80x25 tmux window with
+# "q" typed ahead (the walk leaves keys other than Esc waiting, so the directory loop quits as
+# soon as the tree is drawn). Prints "seconds peak_kb" of the vpk process.
+vpk_launch() {  # vpk_launch <tree> <prefix command or empty>
+    local tree=$1 pin=$2 k
+    mkdir -p "$log/home" "$log/tmp"
+    rm -f "$log/vpk"
+    {
+        echo '#!/usr/bin/env bash'
+        echo "export TMP='$log/tmp' VPK_HOME='$log/home' VPK_KITTY_KEYS=0"
+        echo "export VPK_DRIVES='C=$tree;T=$log/tmp'"
+        echo "$pin /usr/bin/time -o '$log/vpk.out' -f '%e %M' '$bin/vpk' /LF 'C:\\'"
+        echo "mv '$log/vpk.out' '$log/vpk'"
+        echo "sleep 60"
+    } >"$log/vpk.sh"
+    chmod +x "$log/vpk.sh"
+    tmux -L vpk-bench-logging new-session -d -x 80 -y 25 "$log/vpk.sh"
+    sleep 0.1
+    tmux -L vpk-bench-logging send-keys q
+    for k in $(seq 600); do
+        [ -s "$log/vpk" ] && break
+        sleep 0.05
+    done
+    tmux -L vpk-bench-logging kill-server 2>/dev/null || true
+    cat "$log/vpk" 2>/dev/null || echo "999 0"
+}
+
 # One tree: every program in each round, the engine modes in the order listed.
 modes="2:0 1:0 2:4 1:4"
 measure() {  # measure <tree> <label> <prefix command or empty>
     local tree=$1 label=$2 pin=$3
     local limit= w4= findt= dut= line t key
     local -A eng=() engline=()
-    local limitline= findkb= dukb=
+    local limitline= findkb= dukb= vpkt= vpkkb=
     for round in $(seq "$rounds"); do
         line=$($pin "$bin"/bench_min_walker "$tree" "$repeats")
         limit=$(best "$limit" "$(field "$line" seconds)")
@@ -57,6 +84,9 @@ measure() {  # measure <tree> <label> <prefix command or empty>
         t=$(timed $pin du -s "$tree")
         dut=$(best "$dut" "${t% *}")
         dukb=${t#* }
+        t=$(vpk_launch "$tree" "$pin")
+        vpkt=$(best "$vpkt" "${t% *}")
+        vpkkb=${t#* }
         for key in $modes; do
             line=$($pin "$bin"/bench_logging "$tree" "$repeats" "${key%:*}" "${key#*:}")
             eng[$key]=$(best "${eng[$key]:-}" "$(field "$(echo "$line" | head -1)" seconds)")
@@ -98,6 +128,8 @@ measure() {  # measure <tree> <label> <prefix command or empty>
             "$(awk -v p="$peak" -v b="$base" -v n="$entries" 'BEGIN { print (p - b) * 1024 / n }')" \
             "$model"
     done
+    printf '%-34s %9.4f %8.2f %10s\n' "vpk /LF C: to the logged tree" "$vpkt" \
+        "$(awk -v a="$vpkt" -v l="$limit" 'BEGIN { print a / l }')" "$vpkkb"
     local p1 p4
     p1=$(field "$(echo "${engline[2:0]}" | head -1)" peak_kb)
     p4=$(field "$(echo "${engline[2:4]}" | head -1)" peak_kb)

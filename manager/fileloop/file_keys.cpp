@@ -12,6 +12,7 @@
 #include "manager/dirwin/about_box.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
+#include "manager/fileloop/file_change_keys.h"
 #include "manager/fileloop/file_loop_internal.h"
 #include "manager/filewin/file_window.h"
 #include "manager/filewin/filespec_prompt.h"
@@ -481,6 +482,15 @@ constexpr FileKeyBinding kBindings[] = {
     {'m', MoveKey, 0},
     {kKeyCtrlM, MoveKey, 0},
     {kKeyAltM, MoveKey, 0},
+    // The commands that change files in place.
+    {'a', AttributesKey, 0},
+    {kKeyCtrlA, AttributesKey, 0},
+    {'d', DeleteKey, kPassesInArchive},
+    {kKeyCtrlD, DeleteKey, kPassesInArchive},
+    {'n', NewDateKey, 0},
+    {kKeyCtrlN, NewDateKey, 0},
+    {'r', RenameKey, 0},
+    {kKeyCtrlR, RenameKey, 0},
     // Alt+F10 does nothing in the file window; Autoview refuses it all the same.
     {kKeyAltF10, Ignored, kRefusedInAutoview},
     // Running programs (the archive window's e, Alt+E and Ctrl+E extract members).
@@ -495,19 +505,11 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyAltB, BatchLineKey, 0},
     {kKeyF9, MenuKey, 0},
     // Commands of windows still to come.
-    {'a', kNotBuiltYet, 0},
-    {kKeyCtrlA, kNotBuiltYet, 0},
-    {'d', kNotBuiltYet, kPassesInArchive},
-    {kKeyCtrlD, kNotBuiltYet, kPassesInArchive},
     {'j', kNotBuiltYet, 0},
     {kKeyCtrlJ, kNotBuiltYet, 0},
     {kKeyAltJ, kNotBuiltYet, 0},
-    {'n', kNotBuiltYet, 0},
-    {kKeyCtrlN, kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
     {kKeyCtrlP, kNotBuiltYet, 0},
-    {'r', kNotBuiltYet, 0},
-    {kKeyCtrlR, kNotBuiltYet, 0},
     {'s', kNotBuiltYet, 0},
     {kKeyCtrlS, kNotBuiltYet, 0},
     {'v', View, kPassesInArchive},

@@ -75,21 +75,10 @@ std::string StatusDateText(uint16_t fileDate) {
     return text;
 }
 
-std::string InformationLine(const FileStatus& status) {
-    return FormatNumber(status.size, kPicture9) + " " + AttributeLetters(status.attributes) +
-           StatusDateText(status.lastWrite.date) + FileTimeText(status.lastWrite.time);
-}
-
 FileStatus StatusOfEntry(int index) {
-    FileStatus status;
     const FileList& list = CurrentFileList();
-    if (index < 0 || static_cast<size_t>(index) >= list.entries.size()) return status;
-    const FileEntry& e = *list.entries[index];
-    status.size = e.size;
-    status.attributes = e.attributes;
-    status.lastWrite.date = FileDateFromRecordDate(e.date);
-    status.lastWrite.time = e.time;
-    return status;
+    if (index < 0 || static_cast<size_t>(index) >= list.entries.size()) return FileStatus();
+    return RecordStatus(*list.entries[index]);
 }
 
 int ReadUpper() {
@@ -97,6 +86,20 @@ int ReadUpper() {
 }
 
 }  // namespace
+
+std::string InformationLine(const FileStatus& status) {
+    return FormatNumber(status.size, kPicture9) + " " + AttributeLetters(status.attributes) +
+           StatusDateText(status.lastWrite.date) + FileTimeText(status.lastWrite.time);
+}
+
+FileStatus RecordStatus(const FileEntry& entry) {
+    FileStatus status;
+    status.size = entry.size;
+    status.attributes = entry.attributes;
+    status.lastWrite.date = FileDateFromRecordDate(entry.date);
+    status.lastWrite.time = entry.time;
+    return status;
+}
 
 std::string_view ForceText(int force) {
     return kForceTexts[((force % kForceSettingCount) + kForceSettingCount) % kForceSettingCount];

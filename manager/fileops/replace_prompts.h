@@ -8,7 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/model.h"
 #include "platform/fs.h"
+
+// The information line of a file in the prompts: its size ("###,###,###"), a blank, the
+// letters r, a, s, h ("." for each absent), the date " %02d-%02d-%02d" in the order of the date
+// format (the full year with four-digit years) and the time.
+std::string InformationLine(const FileStatus& status);
+// A record's size, attributes and last-write stamp as a status.
+FileStatus RecordStatus(const FileEntry& entry);
 
 // Replace modes: what a command does when a target file exists.
 constexpr char kReplaceAsk = 'N';     // ask for each file

@@ -30,6 +30,7 @@
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/screen.h"
+#include "screen/shared_state.h"
 #include "settings/colour_scheme.h"
 #include "settings/settings_record.h"
 
@@ -37,16 +38,7 @@ void ResetFileManagerState() {
     // First the only other thread, which draws from the state below.
     ResetClockThread();
     RemoveFaultHandler();
-    FaultInjector::Reset();
-    ResetConfigDir();
-    ResetSettings();
-    ResetColourScheme();
-    ResetScreenState();
-    ResetKeyboardState();
-    ResetCommandBar();
-    ResetErrorReport();
-    ResetHistory();
-    ResetLineEditor();
+    ResetSharedProgramState();
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();

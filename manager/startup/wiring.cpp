@@ -17,6 +17,7 @@
 #include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
 #include "manager/tools/compare_commands.h"
+#include "manager/tools/program_run.h"
 #include "manager/viewer/viewer.h"
 #include "platform/process.h"
 #include "screen/command_bar.h"
@@ -94,6 +95,8 @@ void WireFileManager() {
     gFileOps.hooks.runCompareProgram = ShowFilesSideBySide;
     // The eXecute heading (dirwin) shows the system's available memory.
     gStatsPanel.freeMemory = AvailableMemory;
+    // The viewer (viewer) runs the viewer program of the settings as every program is run.
+    gViewer.runViewerProgram = RunViewerProgram;
 }
 
 // The name of a hook spelled once, in the row that reads it.
@@ -144,6 +147,7 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileOps.hooks.logPrompt),
         VPK_HOOK(gFileOps.hooks.runCompareProgram),
         VPK_HOOK(gStatsPanel.freeMemory),
+        VPK_HOOK(gViewer.runViewerProgram),
         // The help pages (F1 in a prompt).
         VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
     };

@@ -89,10 +89,20 @@ int EditEntry(const FileEntry& entry, bool separately) {
 }
 
 bool ViewWithExternalViewer(const FileEntry& entry) {
-    const std::string viewer = ViewerCommand();
-    if (viewer.empty()) return false;
-    RunProgramOnFile(true, viewer, entry);
+    if (ViewerCommand().empty()) return false;
+    RunProgramOnFile(true, ViewerCommand(), entry);
     return true;
+}
+
+void RunViewerProgram(const std::string& path) {
+    const std::string viewer = ViewerCommand();
+    if (viewer.empty()) return;
+    const size_t slash = path.rfind('\\');
+    std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash);
+    if (directory.size() == 2 && directory[1] == ':') directory += '\\';
+    RunOptions options;
+    options.save = options.clear = options.cursor = options.release = true;
+    RunCommand(options, viewer + ' ' + QuotedHostPath(path), QueryCurrentDisk(), directory);
 }
 
 int EditFile(bool separately) {

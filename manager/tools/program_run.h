@@ -26,6 +26,9 @@ int RunProgramOnFile(bool save, std::string_view program, int index);
 int EditEntry(const FileEntry& entry, bool separately);
 // The external viewer on the record; false (nothing run) when none is set.
 bool ViewWithExternalViewer(const FileEntry& entry);
+// The same for a file's drive-form path (the viewer's v and Alt+V, an extracted member), run in
+// the file's directory.
+void RunViewerProgram(const std::string& path);
 
 // The directory window's Edit: asks "EDIT file:" and runs the editor on the name typed (a
 // name without a path is taken in psiCurrent's directory). 1 when it ran, 0 when left

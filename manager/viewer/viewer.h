@@ -55,6 +55,9 @@ struct ViewerState {
     bool caseSensitive = false;  // shared with the search through the tagged files
     bool searchMade = false;     // a search was made: the viewer starts with history's newest
     bool fileChanged = false;    // the viewed file was written (the hex editor)
+    // Runs the viewer program of the settings on a file (drive form) with the terminal handed
+    // over; set by WireFileManager, unset nothing runs.
+    void (*runViewerProgram)(const std::string& path) = nullptr;
 };
 extern ViewerState gViewer;
 void ResetViewer();

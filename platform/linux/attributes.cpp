@@ -256,16 +256,24 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
     struct stat st;
     if (sys::Lstat(host.c_str(), &st) != 0) return HostError(errno, host);
     if (S_ISLNK(st.st_mode)) return kErrAccessDenied;  // a link has no attributes of its own
+    // All or nothing: when the stored bits cannot be written, the write bits go back as they
+    // were, so that a failed change leaves the file as the caller last saw it.
+    const mode_t oldMode = st.st_mode & 07777;
+    bool modeChanged = false;
+    auto fail = [&](ErrorCode rc) {
+        if (modeChanged) chmod(host.c_str(), oldMode);
+        return rc;
+    };
     bool readOnly = attributes & kAttrReadOnly;
     if (readOnly != !(st.st_mode & S_IWUSR)) {
-        mode_t mode = st.st_mode & 07777;
-        mode = readOnly ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+        mode_t mode = readOnly ? (oldMode & ~static_cast<mode_t>(0222)) : (oldMode | S_IWUSR);
         if (sys::Chmod(host.c_str(), mode) != 0) return HostError(errno, host);
+        modeChanged = true;
     }
     uint16_t wanted = attributes & kStoredBits;
     if (IsOnFat(host)) {
         int fd = open(host.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return HostError(errno, host);
+        if (fd < 0) return fail(HostError(errno, host));
         uint32_t fat = 0;
         int rc = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &fat);
         if (rc == 0) {
@@ -275,7 +283,7 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
         }
         int err = errno;
         close(fd);
-        return rc == 0 ? kNoError : ErrorFromErrno(err == ENOTTY ? EACCES : err);
+        return rc == 0 ? kNoError : fail(ErrorFromErrno(err == ENOTTY ? EACCES : err));
     }
     uint16_t current = DefaultStoredBits(LastName(host), st);
     bool stored = StoreOfEntry(host) == AttributeStore::kExtendedAttribute &&
@@ -290,11 +298,11 @@ ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {
     if (sys::Lsetxattr(host.c_str(), kAttributeXattr, text, std::strlen(text)) != 0) {
         // A file system that keeps no such values cannot take the change: say so.
         int err = errno;
-        return (err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host);
+        return fail((err == ENOTSUP || err == EPERM) ? kErrAccessDenied : HostError(err, host));
     }
     if (!MarkDirectoryHoldsAttributes(HostParentOf(host))) {
         lremovexattr(host.c_str(), kAttributeXattr);
-        return kErrAccessDenied;
+        return fail(kErrAccessDenied);
     }
     return kNoError;
 }

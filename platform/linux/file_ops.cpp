@@ -164,8 +164,16 @@ ErrorCode MovePath(std::string_view source, std::string_view target) {
         std::string written(target);
         size_t cut = written.find_last_of("\\/");
         targetHost = targetParent + (targetParent == "/" ? "" : "/") +
-                     written.substr(cut == std::string::npos ? 0 : cut + 1);
+                     HostNameOf(written.substr(cut == std::string::npos ? 0 : cut + 1));
         if (targetHost == src.host) return kNoError;
+        if (sys::RenameNoReplace(src.host.c_str(), targetHost.c_str()) == 0) return kNoError;
+        int err = errno;
+        // A file system that ignores case holds the new name already, as the file itself;
+        // any other entry there is never replaced.
+        if (err != EEXIST && err != EINVAL) return HostError(err, src.host);
+        struct stat now;
+        if (lstat(targetHost.c_str(), &now) != 0) return HostError(err, src.host);
+        if (now.st_dev != sst.st_dev || now.st_ino != sst.st_ino) return kErrFileExists;
         if (sys::Rename(src.host.c_str(), targetHost.c_str()) != 0)
             return HostError(errno, src.host);
         return kNoError;

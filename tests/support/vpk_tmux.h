@@ -4,7 +4,9 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/temp_drive.h"
 #include "support/tmux_session.h"
 
 // True once the box was seen and has gone. A key that reached the program before the box
@@ -20,4 +22,17 @@ inline bool PassAboutBox(TmuxSession& tmux, int timeoutMs = 8000) {
         }
     }
     return false;
+}
+
+// vpk started in `tmux` on the temporary drive C (its configuration directory and temporary area
+// inside the drives' root, a plain PATH) with `args`, and past its About box.
+inline bool StartVpkOnDriveC(TmuxSession& tmux, const TempDrives& drives,
+                             const std::vector<std::string>& args) {
+    std::vector<std::string> argv{BinPath("vpk")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return tmux.Start(argv, {{"VPK_DRIVES", "C=" + drives.Host('C')},
+                             {"VPK_HOME", drives.Root() + "/home"},
+                             {"TMP", drives.Host('C')},
+                             {"PATH", "/usr/bin:/bin"}}) &&
+           PassAboutBox(tmux);
 }

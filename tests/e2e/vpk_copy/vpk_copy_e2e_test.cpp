@@ -14,18 +14,12 @@ namespace {
 
 TEST(VpkCopy, TaggedFilesCopiedIntoANewDirectoryMadeAtThePrompt) {
     TempDrives drives{"C"};
-    const std::string home = drives.Root() + "/home";
     const std::string first(3000, 'a'), second = "second file\n", third = "not tagged";
     drives.MakeFile('C', "WORK/one.txt", first);
     drives.MakeFile('C', "WORK/two.txt", second);
     drives.MakeFile('C', "WORK/zzz.txt", third);
     TmuxSession tmux(80, 25);
-    ASSERT_TRUE(
-        tmux.Start({BinPath("vpk"), "/LF", "C:\\WORK"}, {{"VPK_DRIVES", "C=" + drives.Host('C')},
-                                                         {"VPK_HOME", home},
-                                                         {"TMP", drives.Host('C')},
-                                                         {"PATH", "/usr/bin:/bin"}}));
-    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
+    ASSERT_TRUE(StartVpkOnDriveC(tmux, drives, {"/LF", "C:\\WORK"})) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("FILE ", 5000)) << tmux.CaptureText();

@@ -30,19 +30,13 @@ std::string Cells(const std::vector<std::string>& rows, size_t row, size_t colum
 
 TEST(VpkFileWindow, BranchListTagsThreeFilesAndThePanelCountsThem) {
     TempDrives drives{"C"};
-    const std::string home = drives.Root() + "/home";
     drives.MakeFile('C', "WORK/a.txt", std::string(100, 'a'));
     drives.MakeFile('C', "WORK/SUB/b.txt", std::string(200, 'b'));
     drives.MakeFile('C', "WORK/SUB/c.txt", std::string(300, 'c'));
     drives.MakeFile('C', "WORK/SUB/d.txt", std::string(4000, 'd'));
     drives.MakeFile('C', "outside.txt", std::string(50, 'o'));
     TmuxSession tmux(80, 25);
-    ASSERT_TRUE(
-        tmux.Start({BinPath("vpk"), "/LF", "C:\\WORK"}, {{"VPK_DRIVES", "C=" + drives.Host('C')},
-                                                         {"VPK_HOME", home},
-                                                         {"TMP", drives.Host('C')},
-                                                         {"PATH", "/usr/bin:/bin"}}));
-    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
+    ASSERT_TRUE(StartVpkOnDriveC(tmux, drives, {"/LF", "C:\\WORK"})) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"b"});
     ASSERT_TRUE(tmux.WaitForText("BRANCH Statistics", 5000)) << tmux.CaptureText();

@@ -14,18 +14,12 @@ namespace {
 
 TEST(VpkViewer, ViewsAFileFromTheFileWindowAndSearchesIt) {
     TempDrives drives{"C"};
-    const std::string home = drives.Root() + "/home";
     std::string text = "first\tline of the file\nsecond line\n";
     for (int i = 3; i <= 200; ++i) text += "filler line " + std::to_string(i) + "\n";
     text += "here is the needle\n";
     drives.MakeFile('C', "WORK/a.txt", text);
     TmuxSession tmux(80, 25);
-    ASSERT_TRUE(
-        tmux.Start({BinPath("vpk"), "/LF", "C:\\WORK"}, {{"VPK_DRIVES", "C=" + drives.Host('C')},
-                                                         {"VPK_HOME", home},
-                                                         {"TMP", drives.Host('C')},
-                                                         {"PATH", "/usr/bin:/bin"}}));
-    ASSERT_TRUE(PassAboutBox(tmux)) << tmux.CaptureText();
+    ASSERT_TRUE(StartVpkOnDriveC(tmux, drives, {"/LF", "C:\\WORK"})) << tmux.CaptureText();
     ASSERT_TRUE(tmux.WaitForText("DIR", 8000)) << tmux.CaptureText();
     tmux.SendKeys({"Enter"});
     ASSERT_TRUE(tmux.WaitForText("FILE      Attributes", 5000)) << tmux.CaptureText();

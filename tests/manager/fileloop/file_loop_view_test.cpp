@@ -109,7 +109,8 @@ TEST_F(FileLoopViewTest, VAndCtrlVOpenTheViewer) {
 TEST_F(FileLoopViewTest, TheViewerProgramOfTheSettingsViewsInstead) {
     const std::string copy = drives.Host('C', "COPY.OUT");
     gProcess.viewer = "sh -c 'cat \"$0\" >> " + copy + "'";
-    Run({{{}, {kKeyDown, 'v', kKeyAltV}}, {{}, {kKeyEsc}}});
+    // Keys typed ahead of a program run are dropped: Alt+V comes after the first run.
+    Run({{{}, {kKeyDown, 'v'}}, {{}, {kKeyAltV}}, {{}, {kKeyEsc}}});
     EXPECT_EQ(drives.ReadFile('C', "COPY.OUT"), "beta\nbeta\n");
     EXPECT_EQ(vt->SuspendCount(), 2);
 }

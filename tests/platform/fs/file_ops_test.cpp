@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/fs.h"
 #include "support/temp_drive.h"
@@ -134,6 +137,49 @@ TEST_F(FileOpsTest, StoredAttributesFollowMovesAndCopies) {
     ASSERT_EQ(SetPathAttributes("D:\\c\\copy", kAttrArchive), kNoError);
     ASSERT_EQ(QueryPathInfo("D:\\c\\copy", st), kNoError);
     EXPECT_EQ(st.attributes, kAttrArchive);
+}
+
+}  // namespace
+
+namespace {
+
+// A change of attributes is all or nothing: when the stored bits cannot be written after the
+// write bits were changed, the write bits go back.
+TEST_F(FileOpsTest, AFailedAttributeChangeLeavesTheFileAsItWas) {
+    drives.MakeFile('C', "f", "x");
+    const std::string host = drives.Host('C', "f");
+    ASSERT_EQ(chmod(host.c_str(), 0644), 0);
+    FaultInjector::CountCalls();
+    ASSERT_EQ(SetPathAttributes("C:\\f", kAttrReadOnly | kAttrHidden), kNoError);
+    const int calls = FaultInjector::Calls();
+    FaultInjector::Reset();
+    ASSERT_EQ(SetPathAttributes("C:\\f", kAttrArchive), kNoError);
+    ASSERT_EQ(chmod(host.c_str(), 0644), 0);
+    for (int n = 1; n <= calls; ++n) {
+        FaultInjector::FailNth(n, EIO);
+        EXPECT_NE(SetPathAttributes("C:\\f", kAttrReadOnly | kAttrHidden), kNoError) << n;
+        FaultInjector::Reset();
+        FileStatus st;
+        ASSERT_EQ(QueryPathInfo("C:\\f", st), kNoError);
+        EXPECT_EQ(st.attributes, kAttrArchive) << n;
+        struct stat hs;
+        ASSERT_EQ(stat(host.c_str(), &hs), 0);
+        EXPECT_EQ(hs.st_mode & 0777, 0644u) << n;
+    }
+}
+
+// A change of case never takes the name of another file, and works for the file itself.
+TEST_F(FileOpsTest, ACaseOnlyRenameKeepsOtherFiles) {
+    drives.MakeFile('C', "readme.txt", "mine");
+    drives.MakeFile('C', "Other.txt", "other");
+    EXPECT_EQ(MovePath("C:\\readme.txt", "C:\\OTHER.TXT"), kErrFileExists);
+    EXPECT_EQ(MovePath("C:\\readme.txt", "C:\\Other.txt"), kErrFileExists);
+    EXPECT_EQ(drives.ReadFile('C', "Other.txt"), "other");
+    EXPECT_EQ(MovePath("C:\\readme.txt", "C:\\README.TXT"), kNoError);
+    EXPECT_EQ(drives.ReadFile('C', "README.TXT"), "mine");
+    EXPECT_FALSE(drives.Exists('C', "readme.txt"));
+    EXPECT_EQ(MovePath("C:\\README.TXT", "C:\\README.TXT"), kNoError);  // nothing to change
+    EXPECT_EQ(drives.ReadFile('C', "README.TXT"), "mine");
 }
 
 }  // namespace

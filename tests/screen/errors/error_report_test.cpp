@@ -34,6 +34,8 @@ TEST_F(ErrorReportTest, MessagesAndPrefixes) {
     EXPECT_EQ(ErrorMessage(5), "Error: [05] Access Denied");
     EXPECT_EQ(ErrorMessage(2), "Error: [02] File Not Found");
     EXPECT_EQ(ErrorMessage(206), "Error: [206] Bad Filename");
+    EXPECT_EQ(ErrorMessage(80), "Error: [80] File exists");
+    EXPECT_EQ(ErrorMessage(9992), "Error: File has changed since it was listed");
     EXPECT_EQ(ErrorMessage(8), "Error: [08] ");
     EXPECT_EQ(ErrorMessage(1013), "Error: [1013] ");
     EXPECT_EQ(ErrorMessage(9997), "Error: Insufficient disk space");
