@@ -66,6 +66,14 @@ void RenameSubtreePaths(SubdirInfo* node, std::string_view oldPrefix, std::strin
 // re-threaded and the drive's tree line count lowered.
 void RemoveDirectoryNode(SubdirInfo* dir);
 
+// Moves a directory with its whole subtree below newParent (levels and paths follow, the new
+// parent becomes expanded, what it lists is shown) and sorts and threads the drive's tree.
+void GraftSubtree(SubdirInfo* dir, SubdirInfo* newParent);
+// Takes a directory deleted from the disk out of the tree with its subtree, their files
+// counted out of the drive and their lines out of the tree line count, and frees them;
+// psiCurrent on it becomes its parent.
+void DeleteDirectoryNode(SubdirInfo* dir);
+
 // Whether a node's full path is `path` (compared without case with ignoreCase), without
 // making the path.
 bool NodePathIs(const SubdirInfo* node, std::string_view path, bool ignoreCase);

@@ -1,10 +1,11 @@
 #pragma once
 // The one fault-injection seam of the file-system layer, for the tests of everything that
 // changes files. The host calls the layer makes to create, read, write, sync, close, rename,
-// delete, re-date and re-attribute files and directories (platform/linux/host_calls.h) are
-// counted while the injector is armed; the Nth of them fails with a chosen errno, which the
-// layer turns into the system's error code as it would a real failure. Path translation and
-// directory enumeration are not counted, so the numbers stay those of the command itself.
+// delete, re-date and re-attribute files and directories and to write a volume label
+// (platform/linux/host_calls.h) are counted while the injector is armed; the Nth of them fails
+// with a chosen errno, which the layer turns into the system's error code as it would a real
+// failure. Path translation and directory enumeration are not counted, so the numbers stay
+// those of the command itself.
 //
 //   FaultInjector::FailNth(2, ENOSPC);            // the second call from now fails
 //   EXPECT_EQ(WriteFileReplacing(path, data), kErrDiskFull);

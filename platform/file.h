@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/errors.h"
+#include "platform/fs.h"
 
 enum class OpenMode {
     kRead,            // existing file, read only
+    kReadRegular,     // existing regular file, read only; never waits (a FIFO or device: 5)
     kReadWrite,       // existing file
     kCreateTruncate,  // write, created or emptied
     kCreateNew,       // write, fails with 80 when the file exists (O_EXCL)
@@ -50,3 +53,24 @@ ErrorCode ReadWholeFile(std::string_view path, std::string& out);
 // synced and renamed over the target; on every failure it is removed and the target is as it
 // was. A replaced file keeps its permission bits; a new one is the user's alone (0600).
 ErrorCode WriteFileReplacing(std::string_view path, std::string_view data);
+
+// One stretch of a file's bytes to be written over where it stands.
+struct ByteRun {
+    uint64_t offset = 0;
+    std::string bytes;     // the new bytes
+    std::string original;  // the bytes they replace, as they were read (the same length)
+};
+struct InPlaceWrite {
+    ErrorCode rc = kNoError;
+    bool changedOnDisk = false;  // nothing was written: the file is not the one that was read
+    bool restored = true;        // after a failure: the file holds its original bytes again
+    FileStatus after;            // after success: the file's size and modification time now
+};
+// Writes the runs over the file's own bytes (pwrite), never past its end: the file is neither
+// truncated nor extended, and no byte outside the runs is touched. Before anything is written,
+// the open file is compared with `expected` (size, modification time, identity); when it
+// differs, nothing is written (changedOnDisk). The runs are synced before success is given;
+// when a write or the sync fails, the runs written so far get their original bytes back, so
+// a failure leaves the file as it was (restored false when even that failed).
+InPlaceWrite WriteInPlace(std::string_view path, const FileStatus& expected,
+                          const std::vector<ByteRun>& runs);

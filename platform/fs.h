@@ -41,7 +41,8 @@ struct FileStatus {
     uint16_t attributes = 0;
     PackedDateTime lastWrite;
     int64_t mtimeSeconds = 0;  // the unpacked modification time, for exact comparisons
-    uint64_t device = 0;       // host identity, so walks can stay on one file system
+    int64_t mtimeNanoseconds = 0;
+    uint64_t device = 0;  // host identity, so walks can stay on one file system
     uint64_t inode = 0;
 };
 
@@ -122,7 +123,10 @@ void FindClose(FindHandle& handle);
 
 // ---- Path information -----------------------------------------------------------------
 
+// The entry itself (a link reports its own status) ...
 ErrorCode QueryPathInfo(std::string_view path, FileStatus& out);
+// ... or what the path leads to (a link followed), as opening the path reads it.
+ErrorCode QueryFileStatus(std::string_view path, FileStatus& out);
 ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes);
 ErrorCode SetPathDateTime(std::string_view path, PackedDateTime stamp);
 

@@ -32,3 +32,16 @@ KeyCode ExecuteFromTree(DirectoryLoopRun& run, KeyCode key);
 KeyCode EditFromTree(DirectoryLoopRun& run, KeyCode key);
 // F9: the application menu on the current directory.
 KeyCode MenuFromTree(DirectoryLoopRun& run, KeyCode key);
+
+// ---- Changing directories (dircmd_keys.cpp) ------------------------------------------------
+
+// m, r, d, Alt+H, v: make, rename, delete, hide or unhide the current directory, and the
+// volume label.
+KeyCode MakeFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode RenameFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode DeleteFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode HideFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode VolumeFromTree(DirectoryLoopRun& run, KeyCode key);
+// Alt+G, Alt+P: graft the current branch under another directory, prune it.
+KeyCode GraftFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode PruneFromTree(DirectoryLoopRun& run, KeyCode key);

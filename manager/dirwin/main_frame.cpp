@@ -60,18 +60,6 @@ void SetSplitFlag(bool split) {
     gCommandBar.split = split;
 }
 
-// The left-arrow mark after the directory's name in a pane that is not current.
-void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir) {
-    if (!dir) return;
-    const int depth = TreeDrawableDepth();
-    const int nameStart =
-        dir->IsRoot() ? 1 : 1 + 3 * static_cast<int>(std::min<uint32_t>(dir->level, depth));
-    const int at = nameStart + TextWidth(dir->name());
-    if (at >= TreeTextWidth()) return;
-    WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437Run(kMarkOtherPane),
-              gColours.hotColour);
-}
-
 SubdirInfo* FindNodeByPath(DiskInfo* disk, const std::string& path) {
     if (!disk || !disk->root) return nullptr;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
@@ -96,6 +84,18 @@ void ShowTreeOfCurrentPane(TreePosition& pos) {
 }
 
 }  // namespace
+
+// The left-arrow mark after the directory's name in a pane that is not current.
+void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir) {
+    if (!dir) return;
+    const int depth = TreeDrawableDepth();
+    const int nameStart =
+        dir->IsRoot() ? 1 : 1 + 3 * static_cast<int>(std::min<uint32_t>(dir->level, depth));
+    const int at = nameStart + TextWidth(dir->name());
+    if (at >= TreeTextWidth()) return;
+    WriteText(kFirstTreeRow + pos.row, PaneTextColumn(pane) + at, Cp437Run(kMarkOtherPane),
+              gColours.hotColour);
+}
 
 void DrawMainFrame(bool withLogo, bool withDivider) {
     ScreenOutputLock lock;

@@ -133,4 +133,6 @@ void ToggleBranch(bool all, TreePosition& pos);
 void SplitScreenOn(TreePosition& pos);
 // Tab: returns true when the new pane's file window was open (the loop re-enters it).
 bool SwitchPanes(TreePosition& pos);
+// The left-arrow mark after a pane's directory on its row (the pane that is not current).
+void WriteOtherPaneMark(int pane, const TreePosition& pos, const SubdirInfo* dir);
 void SplitScreenOff(TreePosition& pos);

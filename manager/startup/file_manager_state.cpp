@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/dircmd/dircmd_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/clock_drawing.h"
@@ -20,6 +21,7 @@
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "manager/tools/compare_commands.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
 #include "platform/fs.h"
@@ -53,9 +55,11 @@ void ResetFileManagerState() {
     ResetClockDrawing();
     ResetFileWindow();
     ResetViewer();
+    ResetHelp();
     ResetMappings();
     ResetFileOps();
     ResetCompare();
+    ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();
     ResetDrivePrompt();

@@ -228,12 +228,6 @@ int Gather(ViewSession& s, KeyCode) {
     return kKeepViewing;
 }
 
-int EditHex(ViewSession& s, KeyCode) {
-    // The hex editor is not there yet: in Hex (outside an archive) its key beeps.
-    if (s.layout.presentation == Presentation::kHex && !s.archiveMember) Beep();
-    return kKeepViewing;
-}
-
 int OtherFile(ViewSession&, KeyCode key) {
     if (key == kKeyCtrlHome) return kViewFirstFile;
     if (key == kKeyCtrlEnd) return kViewLastFile;
@@ -282,6 +276,26 @@ int Sideways(ViewSession& s, KeyCode key) {
     return kKeepViewing;
 }
 
+// E: the hex editor over the page, in Hex only; not over an archive member (a copy of it) nor
+// in the autoview pane. F8 in the editor starts it again on the file's bytes.
+int StartHexEditor(ViewSession& s, KeyCode) {
+    if (s.layout.presentation != Presentation::kHex) return kKeepViewing;
+    if (s.archiveMember || s.autoview) {
+        Beep();
+        return kKeepViewing;
+    }
+    for (;;) {
+        const int next = EditHex(s);
+        DrawViewBar(s);
+        if (next == 'E') {
+            DrawViewScreen(s);
+            continue;
+        }
+        if (next == kKeyPgUp || next == kKeyPgDn) return Scroll(s, next);
+        return kKeepViewing;
+    }
+}
+
 using ViewKeyHandler = int (*)(ViewSession& s, KeyCode key);
 struct ViewKeyBinding {
     KeyCode key;
@@ -307,7 +321,7 @@ constexpr ViewKeyBinding kViewKeys[] = {
     {kKeyF9, Search},
     {kKeySpace, SearchAgain},
     {'g', Gather, false, true},
-    {'e', EditHex},
+    {'e', StartHexEditor},
     {'n', OtherFile, true},
     {'N', OtherFile, true},
     {'p', OtherFile, true},
@@ -374,8 +388,9 @@ ErrorCode OpenSession(ViewSession& s, const FileEntry* entry) {
     SetUpGeometry(s);
     s.layout.wrap = gViewer.wrap;
     s.layout.tabWidth = gViewer.wrap ? 1 : RememberedFlag(kTabsRemembered) ? 4 : 8;
-    FileStatus status;
-    ErrorCode rc = QueryPathInfo(s.path, status);
+    // What opening the path reads: for a link, the file it leads to.
+    FileStatus& status = s.status;
+    ErrorCode rc = QueryFileStatus(s.path, status);
     if (rc == kNoError) {
         SetBusy(true);
         rc = s.content.Open(s.path, status.size);

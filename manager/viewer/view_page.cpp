@@ -23,11 +23,6 @@ int RowBytes(Presentation p) {
     return p == Presentation::kDump ? kDumpRowBytes : kHexRowBytes;
 }
 
-uint8_t DumpByte(uint8_t b, bool mask) {
-    if (b == 0 || (mask && (b < 32 || b > 127))) return kMaskedByte;
-    return b;
-}
-
 std::string HexOffset(uint64_t offset, int digits) {
     char text[24];
     std::snprintf(text, sizeof text, "%0*llX", digits, static_cast<unsigned long long>(offset));
@@ -72,6 +67,11 @@ void BuildDumpRow(ViewContent& content, const PageLayout& layout, uint64_t start
 }
 
 }  // namespace
+
+uint8_t DumpByte(uint8_t b, bool mask) {
+    if (b == 0 || (mask && (b < 32 || b > 127))) return kMaskedByte;
+    return b;
+}
 
 int OffsetDigitsFor(uint64_t size) {
     int digits = 8;

@@ -120,6 +120,8 @@ uint64_t DrawPage(ViewContent& content, const PageLayout& layout, const ViewPort
 // bytes (as on screen, the mask applied), no line end.
 std::string DumpRowText(ViewContent& content, const PageLayout& layout, uint64_t start,
                         int offsetDigits);
+// The code page 437 character a byte shows as in Dump and Hex (the mask rule applied).
+uint8_t DumpByte(uint8_t b, bool mask);
 // Where byte c (0-15) of a Hex row shows: its two digits and its character.
 int HexDigitColumn(int byteColumn, int offsetDigits = 8);
 int HexCharColumn(int byteColumn, int offsetDigits = 8);

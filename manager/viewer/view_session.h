@@ -8,6 +8,7 @@
 #include "manager/viewer/view_content.h"
 #include "manager/viewer/view_page.h"
 #include "manager/viewer/viewer.h"
+#include "platform/fs.h"
 
 // The handlers' answer when the viewer goes on.
 constexpr int kKeepViewing = -1;
@@ -17,6 +18,7 @@ struct ViewSession {
     ViewContent content;
     std::string path;       // the file as opened
     std::string shownPath;  // as row 0 shows it
+    FileStatus status;      // the file as it was read (the hex editor writes only over that)
     bool autoview = false;
     bool archiveMember = false;  // the file window shows an archive: no hex editor
     PageLayout layout;
@@ -67,3 +69,11 @@ int SearchAndShow(ViewSession& s, uint64_t from);
 
 // Gather: a line cursor, marking with Enter, then the rows appended to a file.
 void RunGather(ViewSession& s);
+
+// ---- hex_editor.cpp --------------------------------------------------------------------------
+
+// The hex editor over the bytes of the page (Hex presentation): overtyping in the hex digits or
+// the characters, and on Enter the question whether to write the changes over the file. Returns
+// the key the viewer carries out next: 0, 'E' (start again on the file's bytes, after F8), PgUp
+// or PgDn (the viewer pages).
+int EditHex(ViewSession& s);

@@ -211,6 +211,7 @@ void FillStatus(const struct stat& st, uint16_t attributes, FileStatus& out) {
     out.allocated = S_ISDIR(st.st_mode) ? 0 : static_cast<uint64_t>(st.st_blocks) * 512;
     out.attributes = attributes;
     out.mtimeSeconds = st.st_mtim.tv_sec;
+    out.mtimeNanoseconds = st.st_mtim.tv_nsec;
     out.lastWrite = PackLocalTime(st.st_mtim.tv_sec);
     out.device = st.st_dev;
     out.inode = st.st_ino;
@@ -236,17 +237,27 @@ AttributeStore StoreOfEntry(const std::string& host) {
     return AttributeStore::kNone;
 }
 
-}  // namespace
-
-ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+ErrorCode QueryStatus(std::string_view path, bool followLink, FileStatus& out) {
     ResolvedPath resolved;
     if (ErrorCode rc = ResolveHost(path, resolved)) return rc;
     struct stat st;
-    if (lstat(resolved.host.c_str(), &st) != 0) return HostError(errno, resolved.host);
+    const int rc =
+        followLink ? stat(resolved.host.c_str(), &st) : lstat(resolved.host.c_str(), &st);
+    if (rc != 0) return HostError(errno, resolved.host);
     uint16_t attributes =
         ReadAttributes(-1, resolved.host, LastName(resolved.host), st, StoreOfEntry(resolved.host));
     FillStatus(st, attributes, out);
     return kNoError;
+}
+
+}  // namespace
+
+ErrorCode QueryPathInfo(std::string_view path, FileStatus& out) {
+    return QueryStatus(path, false, out);
+}
+
+ErrorCode QueryFileStatus(std::string_view path, FileStatus& out) {
+    return QueryStatus(path, true, out);
 }
 
 ErrorCode SetPathAttributes(std::string_view path, uint16_t attributes) {

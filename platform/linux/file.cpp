@@ -40,6 +40,9 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
         case OpenMode::kRead:
             flags |= O_RDONLY;
             break;
+        case OpenMode::kReadRegular:
+            flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY;
+            break;
         case OpenMode::kReadWrite:
             flags |= O_RDWR;
             break;
@@ -54,7 +57,7 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
             flags |= O_WRONLY | O_CREAT | O_APPEND;
             break;
     }
-    if (mode == OpenMode::kRead || mode == OpenMode::kReadWrite) {
+    if (mode == OpenMode::kRead || mode == OpenMode::kReadRegular || mode == OpenMode::kReadWrite) {
         if (ErrorCode rc = HostPathFromDrivePath(path, host)) return rc;
     } else {
         std::string parent, name;
@@ -63,9 +66,18 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
     int fd = sys::Open(host.c_str(), flags, 0666);
     if (fd < 0) return HostError(errno, host, context);
     struct stat st;
-    if (sys::Fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    const bool statusKnown = sys::Fstat(fd, &st) == 0;
+    if (statusKnown && S_ISDIR(st.st_mode)) {
         close(fd);
         return kErrAccessDenied;
+    }
+    if (mode == OpenMode::kReadRegular) {
+        // Opened without waiting for a writer or a device; only a plain file is read.
+        if (!statusKnown || !S_ISREG(st.st_mode)) {
+            close(fd);
+            return kErrAccessDenied;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     fd_ = fd;
     return kNoError;

@@ -4,7 +4,9 @@
 // its errno, exactly as the host would have failed it. Not for use above platform/.
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <stdio.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -35,6 +37,9 @@ inline ssize_t Pread(int fd, void* buffer, size_t length, off_t offset) {
 }
 inline ssize_t Write(int fd, const void* buffer, size_t length) {
     return Injected() ? -1 : write(fd, buffer, length);
+}
+inline ssize_t Pwrite(int fd, const void* buffer, size_t length, off_t offset) {
+    return Injected() ? -1 : pwrite(fd, buffer, length, offset);
 }
 inline int Fsync(int fd) {
     return Injected() ? -1 : fsync(fd);
@@ -67,6 +72,9 @@ inline int RenameNoReplace(const char* from, const char* to) {
 inline int Unlink(const char* path) {
     return Injected() ? -1 : unlink(path);
 }
+inline int Unlinkat(int dirFd, const char* name, int flags) {
+    return Injected() ? -1 : unlinkat(dirFd, name, flags);
+}
 inline int Mkdir(const char* path, mode_t mode) {
     return Injected() ? -1 : mkdir(path, mode);
 }
@@ -87,6 +95,10 @@ inline int Utimensat(const char* path, const struct timespec times[2]) {
 }
 inline int Lsetxattr(const char* path, const char* name, const void* value, size_t size) {
     return Injected() ? -1 : lsetxattr(path, name, value, size, 0);
+}
+// Writes a file system's label (FS_IOC_SETFSLABEL on a descriptor of the file system).
+inline int SetFsLabel(int fd, char* label) {
+    return Injected() ? -1 : ioctl(fd, FS_IOC_SETFSLABEL, label);
 }
 inline ssize_t CopyFileRange(int in, int out, size_t length) {
     return Injected() ? -1 : copy_file_range(in, nullptr, out, nullptr, length, 0);

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "platform/linux/fs_internal.h"
+#include "platform/linux/host_calls.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ ErrorCode SetVolumeLabel(char letter, std::string_view label) {
     if (fd < 0) return HostError(errno, drive->hostRoot);
     char text[FSLABEL_MAX] = {};
     std::memcpy(text, label.data(), label.size());
-    int rc = ioctl(fd, FS_IOC_SETFSLABEL, text);
+    int rc = sys::SetFsLabel(fd, text);
     int err = errno;
     close(fd);
     if (rc == 0) return kNoError;
