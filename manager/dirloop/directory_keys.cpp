@@ -471,6 +471,9 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'x', ExecuteFromTree, 0},
     {kKeyAltX, ExecuteFromTree, 0},
     {kKeyF9, MenuFromTree, 0},
+    // Comparing.
+    {'c', CompareFromTree, 0},
+    {kKeyAltC, CompareBranchFromTree, 0},
     // Changing directories on the disk.
     {'m', MakeFromTree, kChecksVolume},
     {'r', RenameFromTree, kChecksVolume},
@@ -480,8 +483,6 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyAltG, GraftFromTree, kChecksVolume},
     {kKeyAltP, PruneFromTree, kChecksVolume},
     // Commands of windows still to come.
-    {'c', kNotBuiltYet, 0},
-    {kKeyAltC, kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
     {kKeyAltW, kNotBuiltYet, 0},
     {kKeyF1, kNotBuiltYet, 0},

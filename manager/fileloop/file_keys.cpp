@@ -504,10 +504,12 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyCtrlB, BatchFileKey, 0},
     {kKeyAltB, BatchLineKey, 0},
     {kKeyF9, MenuKey, 0},
+    // Comparing (not in the archive window).
+    {'j', JuxKey, 0},
+    {kKeyCtrlJ, JuxKey, 0},
+    {kKeyAltJ, JuxKey, 0},
+    {kKeyAltF4, CompareKey, kRefusedInAutoview},
     // Commands of windows still to come.
-    {'j', kNotBuiltYet, 0},
-    {kKeyCtrlJ, kNotBuiltYet, 0},
-    {kKeyAltJ, kNotBuiltYet, 0},
     {'p', kNotBuiltYet, 0},
     {kKeyCtrlP, kNotBuiltYet, 0},
     {'s', kNotBuiltYet, 0},
@@ -516,7 +518,6 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyAltV, View, kPassesInArchive},
     {kKeyCtrlV, ViewTagged, 0},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
-    {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
     {kKeyAltF5, kNotBuiltYet, 0},
     {kKeyCtrlF5, kNotBuiltYet, 0},
     {kKeyF1, kNotBuiltYet, kPassesInArchive},

@@ -47,3 +47,11 @@ KeyCode CopyKey(FileLoopRun& run, KeyCode key);
 // m, Ctrl+M, Alt+M: the highlighted file moved and the list updated, or the tagged files; an
 // empty list closes the window.
 KeyCode MoveKey(FileLoopRun& run, KeyCode key);
+
+// ---- Comparing (compare_keys.cpp) ------------------------------------------------------------
+
+// j, Ctrl+J, Alt+J: the highlighted file compared with a partner (j asks for it) or its .BAK.
+KeyCode JuxKey(FileLoopRun& run, KeyCode key);
+// Alt+F4: the list compare of the directory in the Directory view, else the duplicate filter
+// (whose key is processed next: Home, or Esc when nothing is left).
+KeyCode CompareKey(FileLoopRun& run, KeyCode key);
