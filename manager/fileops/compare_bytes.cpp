@@ -8,48 +8,58 @@
 
 namespace {
 
-// Fills as much of the block as the file still holds (a read may return less).
-ErrorCode ReadBlock(File& file, char* block, size_t& got) {
-    got = 0;
-    while (got < kCompareBlockBytes) {
-        size_t done = 0;
-        if (ErrorCode rc = file.Read(block + got, kCompareBlockBytes - got, done)) return rc;
-        if (done == 0) break;
-        got += done;
-    }
-    return kNoError;
+// Fills `block` with the next `want` bytes of the file; false when the file cannot be read or
+// ends before them.
+bool ReadBlock(File& file, char* block, size_t want) {
+    size_t done = 0;
+    return file.Read(block, want, done) == kNoError && done == want;
 }
 
-}  // namespace
+bool SizeOf(File& file, uint64_t& size) {
+    return file.OpenedSize(size) || file.Size(size) == kNoError;
+}
 
-int CompareFileBytes(std::string_view first, std::string_view second) {
-    File a, b;
-    if (a.Open(first, OpenMode::kRead) != kNoError) return kFileNotOpened;
-    if (b.Open(second, OpenMode::kRead) != kNoError) return kFileNotOpened;
+int CompareOpenFiles(File& a, File& b) {
     uint64_t sizeA = 0, sizeB = 0;
-    if (a.Size(sizeA) != kNoError || b.Size(sizeB) != kNoError) return kFileNotOpened;
+    if (!SizeOf(a, sizeA) || !SizeOf(b, sizeB)) return kFileNotOpened;
     if (sizeA != sizeB) return kFilesDifferent;
 
     // Inside a longer command the busy mark stays on afterwards.
     const bool wasBusy = gErrors.busy;
     SetBusy(true);
-    const auto blocks = std::make_unique<char[]>(2 * kCompareBlockBytes);
-    char* const blockA = blocks.get();
-    char* const blockB = blockA + kCompareBlockBytes;
+    // Two blocks apart: each stays below the size the allocator maps afresh for every call.
+    const auto blockA = std::make_unique_for_overwrite<char[]>(kCompareBlockBytes);
+    const auto blockB = std::make_unique_for_overwrite<char[]>(kCompareBlockBytes);
     int result = kFilesIdentical;
-    for (;;) {
-        size_t gotA = 0, gotB = 0;
-        if (ReadBlock(a, blockA, gotA) != kNoError || ReadBlock(b, blockB, gotB) != kNoError) {
-            result = kFilesDifferent;  // what cannot be read is not shown as identical
-            break;
-        }
-        // A file that changed length while it was read differs.
-        if (gotA != gotB || std::memcmp(blockA, blockB, gotA) != 0) {
+    // The length both had when opened is read; what cannot be read (a file that shrank or an
+    // error) is not shown as identical.
+    for (uint64_t left = sizeA; left > 0 && result == kFilesIdentical;) {
+        const size_t want =
+            left < kCompareBlockBytes ? static_cast<size_t>(left) : kCompareBlockBytes;
+        if (!ReadBlock(a, blockA.get(), want) || !ReadBlock(b, blockB.get(), want) ||
+            std::memcmp(blockA.get(), blockB.get(), want) != 0) {
             result = kFilesDifferent;
-            break;
         }
-        if (gotA < kCompareBlockBytes) break;
+        left -= want;
     }
     if (!wasBusy) SetBusy(false);
     return result;
+}
+
+}  // namespace
+
+int CompareFileBytes(std::string_view first, std::string_view second) {
+    // Only plain files: a FIFO or a device would make the compare wait, or never end.
+    File a, b;
+    if (a.Open(first, OpenMode::kReadRegular) != kNoError) return kFileNotOpened;
+    if (b.Open(second, OpenMode::kReadRegular) != kNoError) return kFileNotOpened;
+    return CompareOpenFiles(a, b);
+}
+
+int CompareFileBytesIn(const WalkDirectory& firstDir, std::string_view first,
+                       const WalkDirectory& secondDir, std::string_view second) {
+    File a, b;
+    if (a.OpenIn(firstDir, first) != kNoError) return kFileNotOpened;
+    if (b.OpenIn(secondDir, second) != kNoError) return kFileNotOpened;
+    return CompareOpenFiles(a, b);
 }

@@ -15,8 +15,8 @@
 #include "manager/fileops/path_fit.h"
 #include "manager/filewin/tagging.h"
 #include "manager/tools/compare_commands.h"
-#include "manager/tools/line_mask.h"
 #include "platform/fs.h"
+#include "platform/walk.h"
 #include "screen/bar_texts.h"
 #include "screen/error_report.h"
 #include "screen/history.h"
@@ -160,11 +160,31 @@ class PartnerIndex {
     Map byDisplay_, byLong_, byShortDisplay_;
 };
 
+// The open directory the files come from, opened again only when they come from another.
+class DirectoryHandle {
+  public:
+    const WalkDirectory* Of(const SubdirInfo* dir) {
+        if (dir != dir_) {
+            dir_ = dir;
+            open_ = walk_.Open(dir->FullPath()) == kNoError;
+        }
+        return open_ ? &walk_ : nullptr;
+    }
+
+  private:
+    const SubdirInfo* dir_ = nullptr;
+    WalkDirectory walk_;
+    bool open_ = false;
+};
+
 // Whether a list entry and its partner (none: unique) meet the options.
-bool MeetsOptions(const FileEntry& e, const FileEntry* partner, const ListCompareOptions& o) {
+bool MeetsOptions(const FileEntry& e, const FileEntry* partner, const ListCompareOptions& o,
+                  DirectoryHandle& entryDir, DirectoryHandle& partnerDir) {
     if (!partner) return o.unique;
     if (o.binary) {
-        return CompareFileBytes(EntryFullPath(e), EntryFullPath(*partner)) == kFilesIdentical;
+        const WalkDirectory* a = entryDir.Of(e.owner);
+        const WalkDirectory* b = partnerDir.Of(partner->owner);
+        return a && b && CompareFileBytesIn(*a, e.Name(), *b, partner->Name()) == kFilesIdentical;
     }
     const int d = CompareDates(e, *partner);
     return (d == 0 && e.size == partner->size && o.identical) || (d == 1 && o.newer) ||
@@ -317,9 +337,11 @@ long CompareListWith(SubdirInfo* dir, std::string_view partnerPath,
     const bool wasBusy = gErrors.busy;
     SetBusy(true);
     long tagged = 0;
+    DirectoryHandle entryDir, partnerDir;
     for (size_t i = 0; i < list.entries.size(); ++i) {
         const FileEntry& e = *list.entries[i];
-        if (e.IsTagged(pane) || !MeetsOptions(e, index.ListPartner(e), options)) continue;
+        if (e.IsTagged(pane)) continue;
+        if (!MeetsOptions(e, index.ListPartner(e), options, entryDir, partnerDir)) continue;
         TagEntry(nullptr, i);
         ++tagged;
     }

@@ -33,10 +33,33 @@ constexpr std::string_view kScopeTexts[] = {"n/a)           ", "all)           "
 using Positions = std::vector<size_t>;
 
 // Whether b bears a's name: a long name needs a long name equal to it, other names compare by
-// their display form; case does not count.
+// their display form; case does not count. Two 8.3 names have equal display forms exactly when
+// the names are equal.
+// (Zero-terminated texts compared as they are read: the walk makes a million of these.)
+bool EqualNoCase(const char* a, const char* b) {
+    for (;; ++a, ++b) {
+        const char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 'a' + 'A') : *a;
+        const char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 'a' + 'A') : *b;
+        if (x != y) return false;
+        if (x == '\0') return true;
+    }
+}
+
 bool SameName(const FileEntry& a, const FileEntry& b) {
-    if (a.HasLongName()) return b.HasLongName() && NamesEqualNoCase(a.Name(), b.Name());
-    return NamesEqualNoCase(a.DisplayName().data(), b.DisplayName().data());
+    if (a.HasLongName()) return b.HasLongName() && EqualNoCase(a.NameText(), b.NameText());
+    if (!b.HasLongName()) return EqualNoCase(a.NameText(), b.NameText());
+    return EqualNoCase(a.DisplayName().data(), b.DisplayName().data());
+}
+
+// The walk meets the records in name order, scattered in memory: they and their names are
+// fetched this many places ahead.
+constexpr size_t kPrefetchRecords = 64;
+constexpr size_t kPrefetchNames = 32;
+
+void Prefetch(const std::vector<FileEntry*>& sorted, size_t at) {
+    if (at + kPrefetchRecords < sorted.size()) __builtin_prefetch(sorted[at + kPrefetchRecords]);
+    if (at + kPrefetchNames < sorted.size())
+        __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
 }
 
 using Sorted = std::vector<FileEntry*>;
@@ -168,13 +191,27 @@ size_t DropDuplicates(char choice, int scope) {
     SetBusy(true);
     const Sorted& sorted = list.entries;
     std::vector<char> keep(sorted.size(), 0);
+    Counter tagged[kPaneCount];
+    // Each kept record is counted while it is at hand: the list counts the tags it lists.
+    auto keepAt = [&](size_t p) {
+        keep[p] = 1;
+        const FileEntry* e = sorted[p];
+        for (int pane = 0; pane < kPaneCount; ++pane) {
+            if (!e->IsTagged(pane)) continue;
+            ++tagged[pane].count;
+            tagged[pane].bytes += e->size;
+        }
+    };
     Positions name, alone, kept;
     std::vector<Positions> sets;
     for (size_t i = 0; i < sorted.size();) {
         size_t end = i + 1;
-        while (end < sorted.size() && SameName(*sorted[i], *sorted[end])) ++end;
+        for (; end < sorted.size(); ++end) {
+            Prefetch(sorted, end);
+            if (!SameName(*sorted[i], *sorted[end])) break;
+        }
         if (end == i + 1) {  // most names occur once
-            keep[i] = choice == kUniqueNames;
+            if (choice == kUniqueNames) keepAt(i);
             i = end;
             continue;
         }
@@ -186,7 +223,7 @@ size_t DropDuplicates(char choice, int scope) {
         SplitName(sorted, name, scope, sets, alone);
         if (choice == kUniqueNames) kept = alone;
         for (const Positions& set : sets) KeepOfSet(sorted, set, choice, kept);
-        for (size_t p : kept) keep[p] = 1;
+        for (size_t p : kept) keepAt(p);
         i = end;
     }
 
@@ -195,15 +232,7 @@ size_t DropDuplicates(char choice, int scope) {
     for (size_t i = 0; i < sorted.size(); ++i)
         if (keep[i]) left.push_back(sorted[i]);
     list.entries.swap(left);
-    // The list counts the tagged records it still lists.
-    for (int p = 0; p < kPaneCount; ++p) {
-        list.tag[p] = Counter();
-        for (const FileEntry* e : list.entries) {
-            if (!e->IsTagged(p)) continue;
-            ++list.tag[p].count;
-            list.tag[p].bytes += e->size;
-        }
-    }
+    for (int p = 0; p < kPaneCount; ++p) list.tag[p] = tagged[p];
     pane.cursor = pane.top = 0;
     if (!wasBusy) SetBusy(false);
     return list.entries.size();

@@ -50,8 +50,8 @@ TEST_F(CompareFilesTest, CompareFileBytesTellsFilesApart) {
     EXPECT_EQ(CompareFileBytes("C:\\missing", "C:\\a"), kFileNotOpened);
     EXPECT_FALSE(gErrors.busy);
 
-    // Different lengths are told apart without reading: two large files cost the calls of two
-    // one-byte files of different lengths, fewer than two empty files, which are read.
+    // Different lengths are told apart without reading: two large files cost the calls of a
+    // one-byte and a two-byte file, fewer than two one-byte files, which are read.
     auto calls = [&](std::string_view a, std::string_view b) {
         drives.MakeFile('C', "a", a);
         drives.MakeFile('C', "b", b);
@@ -63,7 +63,7 @@ TEST_F(CompareFilesTest, CompareFileBytesTellsFilesApart) {
     };
     const int large = calls(Bytes(4 * block), Bytes(4 * block + 1));
     EXPECT_EQ(large, calls("a", "ab"));
-    EXPECT_LT(large, calls("", ""));
+    EXPECT_LT(large, calls("a", "b"));
 }
 
 TEST_F(CompareFilesTest, CompareProgramGetsHostPathsAndItsCodesAreReported) {
