@@ -98,6 +98,13 @@ SubdirInfo* AppendChildNode(SubdirInfo* parent, std::string_view name) {
     return node;
 }
 
+SubdirInfo* PrependChildNode(SubdirInfo* parent, std::string_view name) {
+    SubdirInfo* node = MakeChildNode(parent, name);
+    node->nextSibling = parent->firstChild;
+    parent->firstChild = node;
+    return node;
+}
+
 SubdirInfo* AddChildDirectory(SubdirInfo* parent, std::string_view path) {
     size_t cut = path.find_last_of('\\');
     std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);

@@ -487,4 +487,12 @@ void ApplyFilespecEverywhere() {
             if (dir->filesRead) ApplyFilespec(disk, dir);
         }
     }
+    // The archive's pseudo drive, current while the archive window is open, is no drive of
+    // the ring.
+    DiskInfo* current = gTree.pdiCurrent;
+    if (current && current->driveLetter == '$') {
+        for (SubdirInfo* dir = current->root; dir; dir = NextInTreeOrder(dir)) {
+            if (dir->filesRead) ApplyFilespec(current, dir);
+        }
+    }
 }

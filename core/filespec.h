@@ -95,7 +95,7 @@ bool EntryMatchesPane(const FileEntry& entry, int pane);
 // Recomputes the match bits of both panes for a directory's live records and its match
 // counters; with a disk, the drive's counters follow (never below zero).
 void ApplyFilespec(DiskInfo* disk, SubdirInfo* dir);
-// Every directory of every logged drive.
+// Every directory of every logged drive, and of the archive's pseudo drive "$" while it is current.
 void ApplyFilespecEverywhere();
 
 // The record's name as the matcher sees it (the long name, else the display name turned

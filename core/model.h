@@ -8,7 +8,6 @@
 
 #include <array>
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -34,50 +33,15 @@ using DisplayNameText = std::array<char, 13>;
 struct DiskInfo;
 struct SubdirInfo;
 
-// Per-pane counters: a number of records and the sum of their sizes (packed: every directory
-// holds four).
-#pragma pack(push, 4)
+// Per-pane counters: a number of records and the sum of their sizes.
 struct Counter {
     uint32_t count = 0;
     uint64_t bytes = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(Counter) == 12);
 
-// Directory nodes by number, so that a file record names its directory in 4 bytes. A node
-// takes a number when it is made and gives it back when it is freed; numbers are used again.
-// Safe on the stat threads.
-uint32_t NumberNode(SubdirInfo* node);
-void ForgetNodeNumber(uint32_t number);
-constexpr uint32_t kNodeChunkBits = 12;
-extern SubdirInfo** gNodeChunks[];
-inline SubdirInfo* NodeByNumber(uint32_t number) {
-    return gNodeChunks[number >> kNodeChunkBits][number & ((1u << kNodeChunkBits) - 1)];
-}
-
-// A file record's reference to its directory, kept as the directory's number; it reads as a
-// SubdirInfo* wherever one is wanted.
-class OwnerRef {
-  public:
-    OwnerRef() = default;
-    OwnerRef& operator=(SubdirInfo* dir);
-    SubdirInfo* Get() const { return number_ ? NodeByNumber(number_ - 1) : nullptr; }
-    operator SubdirInfo*() const { return Get(); }
-    SubdirInfo* operator->() const { return Get(); }
-    friend bool operator==(const OwnerRef& a, const OwnerRef& b) { return a.number_ == b.number_; }
-    friend bool operator==(const OwnerRef& a, const SubdirInfo* b) { return a.Get() == b; }
-    friend bool operator==(const OwnerRef& a, SubdirInfo* b) { return a.Get() == b; }
-    friend bool operator==(const OwnerRef& a, std::nullptr_t) { return a.number_ == 0; }
-
-  private:
-    uint32_t number_ = 0;  // the node's number + 1; 0 for none
-};
-
-// Records are packed to 4 bytes: a directory's array holds millions on a large drive.
-#pragma pack(push, 4)
 struct FileEntry {
     uint64_t size = 0;
-    OwnerRef owner;
+    SubdirInfo* owner = nullptr;
     uint32_t readIndex = 0;  // position in which the file was read (the unsorted order)
     // The whole name: a handle into the owner's name store (offset + 1), with kLongNameBit
     // when the name does not fit the 8.3 form; 0 for a deleted record, whose name is gone.
@@ -101,7 +65,6 @@ struct FileEntry {
     bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
     bool Matches(int pane) const { return flags[pane] & kMatchBit; }
 };
-#pragma pack(pop)
 
 // The names held for one directory: its records' names and its subdirectories' own names, one
 // after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
@@ -132,11 +95,10 @@ struct SubdirInfo {
     uint16_t nameLength = 0;
     uint16_t nameWidth = 14;
     uint16_t attributes = 0;
-    bool expanded : 1 = false;
-    bool shown : 1 = false;
-    bool filesRead : 1 = false;
-    bool stale : 1 = false;
-    const uint32_t number;  // file records name their directory by it
+    bool expanded = false;
+    bool shown = false;
+    bool filesRead = false;
+    bool stale = false;
     DiskInfo* disk = nullptr;
     SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
     SubdirInfo* firstChild = nullptr;  // in name order
@@ -146,21 +108,11 @@ struct SubdirInfo {
     std::vector<FileEntry> files;  // fileCount live records, then deleted ones
     NameStore names;
 
-    SubdirInfo() : number(NumberNode(this)) {}
-    ~SubdirInfo() { ForgetNodeNumber(number); }
-    SubdirInfo(const SubdirInfo&) = delete;
-    SubdirInfo& operator=(const SubdirInfo&) = delete;
-
     std::string_view name() const;
     // "C:\" for a root, never a trailing "\" otherwise; made from the names up to the root.
     std::string FullPath() const;
     bool IsRoot() const { return level == 0; }
 };
-
-inline OwnerRef& OwnerRef::operator=(SubdirInfo* dir) {
-    number_ = dir ? dir->number + 1 : 0;
-    return *this;
-}
 
 inline const char* FileEntry::NameText() const {
     return nameRef ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
@@ -296,5 +248,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 168, "SubdirInfo grew");
-static_assert(sizeof(FileEntry) == 28, "FileEntry grew");
+static_assert(sizeof(SubdirInfo) <= 184, "SubdirInfo grew");
+static_assert(sizeof(FileEntry) == 32, "FileEntry grew");

@@ -50,6 +50,9 @@ SubdirInfo* MakeRootNode(DiskInfo* disk);
 // A new node for a directory named `name` below parent, appended after parent's present
 // children without sorting (walks link in the order found and sort once at the end).
 SubdirInfo* AppendChildNode(SubdirInfo* parent, std::string_view name);
+// The same linked as parent's first child, in constant time (trees built from names in any
+// order, sorted once at the end).
+SubdirInfo* PrependChildNode(SubdirInfo* parent, std::string_view name);
 // Adds a directory by its full path below parent, in name order, re-threading the tree. When
 // the parent is expanded the node is shown, expanded, and marked to have its files read on
 // first use, and the drive's tree line count grows.

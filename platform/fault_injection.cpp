@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int kPointCount = 1;
+constexpr int kPointCount = static_cast<int>(FaultPoint::kScratchWritten) + 1;
 
 struct FaultState {
     std::atomic<bool> armed{false};

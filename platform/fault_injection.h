@@ -35,6 +35,8 @@
 enum class FaultPoint {
     // CopyFile has written the whole temporary and is about to give it the target's name.
     kCopyBeforeRename,
+    // A buffer has gone into the scratch file of the wash.
+    kScratchWritten,
 };
 
 namespace FaultInjector {

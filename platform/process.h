@@ -18,6 +18,24 @@
 // ends. The child starts with default signal handling (a broken pipe ends it as usual).
 int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view directory = {});
 
+// Where a child's standard files come from and go to (host paths).
+struct ChildFiles {
+    std::string input;   // standard input; empty: /dev/null, or the terminal with `terminal`
+    std::string output;  // standard output, created new (O_EXCL|O_NOFOLLOW, 0600); empty:
+                         // /dev/null, or the terminal with `terminal`
+    // The child keeps the terminal (the caller has handed it over) for what is not redirected;
+    // otherwise it runs in a session of its own without a controlling terminal, so that no
+    // program can prompt on it, and its standard error goes to /dev/null.
+    bool terminal = false;
+    // Whether the child is the one SIGTERM and SIGHUP are passed on to (false for a child run
+    // from a second thread while the main thread may run another).
+    bool passSignals = true;
+};
+// RunProgramAndWait with the standard files redirected as `files` says. -1 also when a file
+// cannot be opened.
+int RunProgramWithFiles(const std::vector<std::string>& argv, std::string_view directory,
+                        const ChildFiles& files);
+
 // The memory the system has available for starting programs, in bytes (the kernel's
 // estimate of available memory, else its free pages).
 uint64_t AvailableMemory();

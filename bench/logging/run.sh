@@ -38,13 +38,17 @@ timed() {  # timed <command...>: "seconds peak_kb" of one run, output discarded
     tail -1 "$log/time"
 }
 
-# The file manager from launch to the logged tree: "vpk /LF C:\" in an 80x25 tmux window with
-# "q" typed ahead (the walk leaves keys other than Esc waiting, so the directory loop quits as
-# soon as the tree is drawn). Prints "seconds peak_kb" of the vpk process.
+# The file manager from launch to the logged tree: "vpk /LF C:\" in an 80x25 tmux window.
+# Start-up shows the About box, which waits for a key (and drops keys typed before it): the
+# script presses Space as soon as the box is on the screen, with "q" behind it (the walk leaves
+# keys other than Esc waiting, so the directory loop quits as soon as the tree is drawn). The
+# time from the box being seen to the key is taken off; seeing it late counts against vpk. (A
+# build without the box gets "q" as soon as the logging logo shows.)
+# Prints "seconds peak_kb" of the vpk process.
 vpk_launch() {  # vpk_launch <tree> <prefix command or empty>
-    local tree=$1 pin=$2 k
+    local tree=$1 pin=$2 k seen=0 sent=0
     mkdir -p "$log/home" "$log/tmp"
-    rm -f "$log/vpk"
+    rm -f "$log/vpk" "$log/vpk.out"
     {
         echo '#!/usr/bin/env bash'
         echo "export TMP='$log/tmp' VPK_HOME='$log/home' VPK_KITTY_KEYS=0"
@@ -55,14 +59,31 @@ vpk_launch() {  # vpk_launch <tree> <prefix command or empty>
     } >"$log/vpk.sh"
     chmod +x "$log/vpk.sh"
     tmux -L vpk-bench-logging new-session -d -x 80 -y 25 "$log/vpk.sh"
-    sleep 0.1
-    tmux -L vpk-bench-logging send-keys q
-    for k in $(seq 600); do
+    local screen
+    for k in $(seq 1000); do
+        screen=$(tmux -L vpk-bench-logging capture-pane -p 2>/dev/null)
+        if [[ $screen == *' About '* ]]; then
+            seen=$(date +%s.%N)
+            tmux -L vpk-bench-logging send-keys Space q
+            sent=$(date +%s.%N)
+            break
+        fi
+        if [[ $screen == *'▀████▀'* ]]; then  # the logo of a log without the box: "q" ahead
+            tmux -L vpk-bench-logging send-keys q
+            break
+        fi
+        sleep 0.005
+    done
+    for k in $(seq 1200); do
         [ -s "$log/vpk" ] && break
         sleep 0.05
     done
     tmux -L vpk-bench-logging kill-server 2>/dev/null || true
-    cat "$log/vpk" 2>/dev/null || echo "999 0"
+    if [ -s "$log/vpk" ]; then
+        awk -v s="$seen" -v t="$sent" '{ printf "%.3f %s\n", $1 - (t - s), $2 }' "$log/vpk"
+    else
+        echo "999 0"
+    fi
 }
 
 # One tree: every program in each round, the engine modes in the order listed.

@@ -22,7 +22,12 @@ struct ArchiveMember {
     uint16_t time = 0;        // seconds / 2 | minutes << 5 | hours << 11
     uint32_t attributes = 0;  // read-only 1, hidden 2, system 4, directory 16, archive 32
     uint64_t compressedSize = 0;  // native readers only
+    bool link = false;  // a symbolic link (where the archive says so: Unix modes, a listing's "->")
 };
+
+// The file-type bits of a Unix mode, and those of a symbolic link.
+constexpr uint32_t kUnixTypeMask = 0170000;
+constexpr uint32_t kUnixLinkType = 0120000;
 
 // Results of ArchiveReader::Next.
 constexpr int kMemberRead = 0;

@@ -166,6 +166,7 @@ int RarReader::ReadNext4(ArchiveMember& member) {
             member.attributes = attributes & 0x3F;
         } else {
             member.attributes = (flags & kDirectoryMask) == kDirectoryMask ? 0x10 : 0x20;
+            member.link = host == 3 && (attributes & kUnixTypeMask) == kUnixLinkType;
         }
         if (flags & kFlagEncrypted) member.attributes |= kMemberEncrypted;
         return kMemberRead;

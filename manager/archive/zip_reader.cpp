@@ -132,6 +132,8 @@ int ZipReader::ReadCentral(ArchiveMember& member) {
     uint16_t extraLength = LoadLe16(h + 30);
     uint16_t commentLength = LoadLe16(h + 32);
     member.attributes = LoadLe32(h + 38) & 0x3F;
+    // Archives made on Unix (host 3) keep the file's mode in the high half.
+    member.link = h[5] == 3 && (LoadLe32(h + 38) >> 16 & kUnixTypeMask) == kUnixLinkType;
     if (flags & kFlagEncrypted) member.attributes |= kMemberEncrypted;
     if (int rc = ReadNameAndExtra(position_ + sizeof h, nameLength, extraLength, size32, packed32,
                                   member);

@@ -66,10 +66,10 @@ SubdirInfo* ChildNamed(SubdirInfo* dir, std::string_view name) {
     return nullptr;
 }
 
-// One name per tree node: "." and ".." and names with a "\" are not names of their own.
+// One name per tree node: "." and ".." and names with a separator are not names of their own.
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
-           name.find('\\') == std::string_view::npos;
+           name.find_first_of("\\/") == std::string_view::npos;
 }
 
 std::vector<std::string_view> NamesOf(std::string_view text) {
@@ -132,7 +132,9 @@ int MakeDirectory(SubdirInfo* dir) {
         return 0;
 
     // "\X" below the root, "..\X" below dir's parent (the root's own for the root), else
-    // below dir.
+    // below dir. A "/" separates levels as "\" does (the file system would take it so).
+    for (char& c : text)
+        if (c == '/') c = '\\';
     SubdirInfo* parent = dir;
     std::string_view rest = text;
     if (rest[0] == '\\') {

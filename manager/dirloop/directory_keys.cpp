@@ -22,6 +22,7 @@
 #include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
+#include "manager/viewer/help_viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/screen.h"
@@ -348,6 +349,11 @@ KeyCode About(DirectoryLoopRun&, KeyCode) {
     return ShowAbout();
 }
 
+KeyCode Help(DirectoryLoopRun&, KeyCode) {
+    ShowHelp(kHelpDirectoryWindow);
+    return 0;
+}
+
 KeyCode CycleBar(DirectoryLoopRun&, KeyCode) {
     // The shown bar cycles plain, Ctrl, Alt; the next key gets its modifier.
     int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
@@ -460,6 +466,7 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {kKeyAltK, TreeSizes, 0},
     {kKeyAltF9, VideoMode, 0},
     {kKeyAltF10, Configure, 0},
+    {kKeyF1, Help, 0},
     {kKeyAltF1, About, 0},
     {kKeyF4, CycleBar, 0},
     {kKeyAltD, Duplicate, 0},
@@ -471,6 +478,9 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'x', ExecuteFromTree, 0},
     {kKeyAltX, ExecuteFromTree, 0},
     {kKeyF9, MenuFromTree, 0},
+    // Printing and washing the drive's free space.
+    {'p', PrintFromTree, 0},
+    {kKeyAltW, WashFromTree, kChecksVolume},
     // Comparing.
     {'c', CompareFromTree, 0},
     {kKeyAltC, CompareBranchFromTree, 0},
@@ -482,10 +492,6 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'v', VolumeFromTree, kChecksVolume},
     {kKeyAltG, GraftFromTree, kChecksVolume},
     {kKeyAltP, PruneFromTree, kChecksVolume},
-    // Commands of windows still to come.
-    {'p', kNotBuiltYet, 0},
-    {kKeyAltW, kNotBuiltYet, 0},
-    {kKeyF1, kNotBuiltYet, 0},
 };
 
 }  // namespace

@@ -32,6 +32,10 @@ KeyCode ExecuteFromTree(DirectoryLoopRun& run, KeyCode key);
 KeyCode EditFromTree(DirectoryLoopRun& run, KeyCode key);
 // F9: the application menu on the current directory.
 KeyCode MenuFromTree(DirectoryLoopRun& run, KeyCode key);
+// p: the PRINT menu's reports over the tree.
+KeyCode PrintFromTree(DirectoryLoopRun& run, KeyCode key);
+// Alt+W: the free space of the current drive washed.
+KeyCode WashFromTree(DirectoryLoopRun& run, KeyCode key);
 
 // ---- Changing directories (dircmd_keys.cpp) ------------------------------------------------
 

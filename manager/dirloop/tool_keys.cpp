@@ -1,12 +1,14 @@
 // The directory window's keys that run other programs: the eXecute screen, the Edit prompt
-// and the application menu.
+// and the application menu; the PRINT menu and wash disk.
 
 #include "core/model.h"
 #include "core/read_dir_files.h"
 #include "manager/dirloop/directory_loop_internal.h"
 #include "manager/menu/menu_window.h"
 #include "manager/tools/execute_screen.h"
+#include "manager/tools/print_commands.h"
 #include "manager/tools/program_run.h"
+#include "manager/tools/wash_disk.h"
 
 namespace {
 
@@ -41,4 +43,16 @@ KeyCode MenuFromTree(DirectoryLoopRun&, KeyCode) {
     ApplicationMenu(-1);
     RedrawCommandBar();
     return kKeyRefresh;
+}
+
+KeyCode PrintFromTree(DirectoryLoopRun&, KeyCode) {
+    PrintMenu();
+    RedrawCommandBar();
+    return 0;
+}
+
+KeyCode WashFromTree(DirectoryLoopRun&, KeyCode) {
+    WashDisk(gTree.pdiCurrent);
+    RedrawCommandBar();
+    return 0;
 }

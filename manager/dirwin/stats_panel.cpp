@@ -185,6 +185,19 @@ void ShowPathLine() {
     WriteTextUtf8(0, column, FitPathText(dir->FullPath(), width), gColours.framesColour);
 }
 
+namespace {
+
+// The archive's label, name and size where the drive's rows stand.
+void DrawArchiveRows() {
+    const uint8_t hot = gColours.hotColour;
+    ClearBox(4, 59, 6, 77, gColours.framesColour);
+    WriteText(4, 59, "ARCHIVE", hot);
+    WriteTextUtf8(5, 61, FitText(gStatsPanel.archiveName, 17), hot);
+    WriteText(6, 65, FormatNumber(gStatsPanel.archiveSize, "#,###,###,###"), hot);
+}
+
+}  // namespace
+
 void DrawStatsPanel() {
     ScreenOutputLock lock;
     const int lines = gScreen.lineCount;
@@ -199,6 +212,7 @@ void DrawStatsPanel() {
         }
         WriteText(lines - 4, kStatsPanelColumn, Cp437Run(kBoxTeeUp), frames);
         if (lines > kMinScreenLines) ClearBox(21, 59, lines - 5, 78, frames);
+        if (gTreeWindow.archiveWindowOpen) DrawArchiveRows();
     }
     if (lines <= kMinScreenLines) return;
     for (int row = 21; row <= lines - 8; ++row) {

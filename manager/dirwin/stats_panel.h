@@ -16,6 +16,9 @@ struct StatsPanelState {
     // The system's available memory for the eXecute heading (set by WireFileManager); unset
     // shows 0.
     uint64_t (*freeMemory)() = nullptr;
+    // While the archive window is open the panel's drive rows name the archive instead.
+    std::string archiveName;
+    uint64_t archiveSize = 0;
 };
 extern StatsPanelState gStatsPanel;
 void ResetStatsPanel();

@@ -46,10 +46,8 @@ KeyCode StampTaggedFiles(FileLoopRun& run) {
 }  // namespace
 
 KeyCode DeleteKey(FileLoopRun& run, KeyCode key) {
-    if (gTreeWindow.archiveWindowOpen) {
-        Beep();
-        return 0;
-    }
+    // In the archive window the archiver deletes members.
+    if (gTreeWindow.archiveWindowOpen) return ArchiveMember(run, key);
     if (key == kKeyCtrlD) return RunTaggedCommand(run, DeleteTaggedFiles);
     FileEntry* entry = CursorEntry();
     if (!entry) return 0;

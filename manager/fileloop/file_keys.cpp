@@ -20,6 +20,8 @@
 #include "manager/filewin/tagging.h"
 #include "manager/process/confirm_quit.h"
 #include "manager/process/process_globals.h"
+#include "manager/viewer/help_viewer.h"
+#include "manager/viewer/tagged_search.h"
 #include "manager/viewer/viewer.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
@@ -385,15 +387,33 @@ KeyCode Statistics(FileLoopRun& run, KeyCode) {
 
 // ---- Viewing ------------------------------------------------------------------------------
 
-// v, and Alt+V when a viewer program is set: the highlighted file in that program or the
-// viewer; "$" when it was changed. In the archive window the member is viewed (not built yet).
-KeyCode View(FileLoopRun&, KeyCode key) {
-    if (gTreeWindow.archiveWindowOpen) {
-        Beep();
-        return 0;
-    }
+// ---- Archives -----------------------------------------------------------------------------
+
+// Alt+F5: the highlighted file opened as an archive.
+KeyCode OpenAsArchive(FileLoopRun& run, KeyCode key) {
+    if (!CursorEntry() || !gFileLoop.hooks.openArchive) return 0;
+    const KeyCode next = gFileLoop.hooks.openArchive(run, key);
+    RedrawFileBar();
+    return next;
+}
+
+// Ctrl+F5: the tagged files added to an archive; an empty list afterwards closes the window.
+KeyCode ArchiveTagged(FileLoopRun& run, KeyCode key) {
+    if (!gFileLoop.hooks.archiveTagged) return 0;
+    const KeyCode next = gFileLoop.hooks.archiveTagged(run, key);
+    if (next != kKeyFileExit && Count() == 0) return EndFileLoop(run, kFileResultTree);
+    return next;
+}
+
+// ---- Viewing ------------------------------------------------------------------------------
+
+// v, and Alt+V when a viewer program is set: an archive's listing, any other file in that
+// program or the viewer ("$" when it was changed); in the archive window the member.
+KeyCode View(FileLoopRun& run, KeyCode key) {
+    if (gTreeWindow.archiveWindowOpen) return ArchiveMember(run, key);
     if (key == kKeyAltV && gProcess.viewer.empty()) return 0;
     if (!CursorEntry()) return 0;
+    if (gFileLoop.hooks.openArchive) return OpenAsArchive(run, key);
     return ViewListEntry(CurrentPane().cursor) ? '$' : 0;
 }
 
@@ -406,6 +426,21 @@ KeyCode ViewTagged(FileLoopRun& run, KeyCode) {
     RedrawAtCursor(run, ViewTaggedFiles(CurrentPane().cursor));
     RedrawFileBar();
     return '$';
+}
+
+// Ctrl+S: the tagged files searched for a text; those without it are untagged.
+KeyCode SearchTagged(FileLoopRun& run) {
+    SearchTaggedFiles(run.r, run.c);
+    return 0;
+}
+KeyCode SearchKey(FileLoopRun& run, KeyCode) {
+    return RunTaggedCommand(run, SearchTagged);
+}
+
+KeyCode Help(FileLoopRun&, KeyCode) {
+    ShowHelp(kHelpFileWindow);
+    RedrawFileBar();
+    return 0;
 }
 
 KeyCode Ignored(FileLoopRun&, KeyCode) {
@@ -504,23 +539,24 @@ constexpr FileKeyBinding kBindings[] = {
     {kKeyCtrlB, BatchFileKey, 0},
     {kKeyAltB, BatchLineKey, 0},
     {kKeyF9, MenuKey, 0},
+    // Printing and the desktop shadow.
+    {'p', PrintKey, 0},
+    {kKeyCtrlP, PrintKey, 0},
+    {'s', ShadowKey, 0},
     // Comparing (not in the archive window).
     {'j', JuxKey, 0},
     {kKeyCtrlJ, JuxKey, 0},
     {kKeyAltJ, JuxKey, 0},
     {kKeyAltF4, CompareKey, kRefusedInAutoview},
-    // Commands of windows still to come.
-    {'p', kNotBuiltYet, 0},
-    {kKeyCtrlP, kNotBuiltYet, 0},
-    {'s', kNotBuiltYet, 0},
-    {kKeyCtrlS, kNotBuiltYet, 0},
+    // Viewing, searching, help and archives (Alt+F2 still to come).
     {'v', View, kPassesInArchive},
     {kKeyAltV, View, kPassesInArchive},
     {kKeyCtrlV, ViewTagged, 0},
+    {kKeyCtrlS, SearchKey, 0},
+    {kKeyF1, Help, kPassesInArchive},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
-    {kKeyAltF5, kNotBuiltYet, 0},
-    {kKeyCtrlF5, kNotBuiltYet, 0},
-    {kKeyF1, kNotBuiltYet, kPassesInArchive},
+    {kKeyAltF5, OpenAsArchive, 0},
+    {kKeyCtrlF5, ArchiveTagged, 0},
 };
 
 }  // namespace

@@ -52,7 +52,9 @@ uint8_t KeyFlags(KeyCode key) {
 
 void SetUpBarState() {
     const PaneState& ps = CurrentPane();
-    gKeyboard.barContext = gFileWindow.autoviewOn ? BarContext::kAutoview : BarContext::kFile;
+    gKeyboard.barContext = gTreeWindow.archiveWindowOpen ? BarContext::kArcFile
+                           : gFileWindow.autoviewOn      ? BarContext::kAutoview
+                                                         : BarContext::kFile;
     gCommandBar.split = gPanes.split;
     gCommandBar.loggedDiskCount = gTree.diskCount;
     gCommandBar.kavroKeys = gProcess.kavroKeys;
@@ -228,6 +230,14 @@ KeyCode AfterHighlightedMoved(FileLoopRun& run, int oldCursor) {
     return AfterEntryLeft(run, oldCursor, gTree.pdiCurrent);
 }
 
+KeyCode ArchiveMember(FileLoopRun& run, KeyCode key) {
+    if (!gTreeWindow.archiveWindowOpen || !gFileLoop.hooks.memberCommand) {
+        Beep();
+        return 0;
+    }
+    return gFileLoop.hooks.memberCommand(run, key);
+}
+
 KeyCode RunTaggedCommand(FileLoopRun& run, TaggedCommand command) {
     if (!HasTaggedFiles()) {
         RedrawFileBar();
@@ -373,5 +383,46 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     gFileLoop.hooks.redrawTree();
     // The tree is drawn around psiCurrent; the directory under the bar is still to be shown.
     if (result == kFileResultTree || result == kFileResultRebuildTree) return kKeyRefresh;
+    return result;
+}
+
+int RunArchiveFileWindow(ViewMode view, bool taggedOnly, int treeRow) {
+    const int pane = gPanes.current;
+    PaneState& ps = gPanes.pane[pane];
+    SubdirInfo* dir = gTree.psiCurrent;
+    if (!dir || !gTree.pdiCurrent) return 0;
+    ps.viewMode = view;
+    ps.taggedOnly = taggedOnly;
+    size_t n = 0;
+    if (view == ViewMode::kArchive) {
+        n = BuildDirFileList(taggedOnly);
+        if (n) SortFileList(n, false);
+    } else {
+        n = BuildGlobalFileList(gTree.pdiCurrent);
+    }
+    if (n == 0) {
+        ps.fileList = FileList();
+        ps.viewMode = ViewMode::kArchive;
+        ps.taggedOnly = false;
+        ps.fileWindowOpen = false;
+        return 0;
+    }
+    DrawLargeWindowFrame();
+    if (ps.smallWindow) MarkTreeLineOfSmallWindow(pane, treeRow, dir);
+    int result = FileLoop(treeRow, false);
+    while (result == kFileResultReopen) result = FileLoop(treeRow, false);
+    ps.fileList = FileList();
+    ps.viewMode = ViewMode::kArchive;
+    ps.taggedOnly = false;
+    ps.fileWindowOpen = false;
+    if (gScreen.lineCount > 25 && !gPanes.split)
+        ClearBox(kDetailsFirstRow, kDetailsFirstColumn, kDetailsLastRow, kDetailsLastColumn,
+                 gColours.framesColour);
+    gKeyboard.barContext = BarContext::kArcDir;
+    gKeyboard.ModifierLatch = KeyModifier::kNone;
+    gCommandBar.smallFileWindow = false;
+    gCommandBar.globalList = false;
+    DrawMainFrame(false, true);
+    DrawCommandBar(KeyModifier::kNone, true);
     return result;
 }

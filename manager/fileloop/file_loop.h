@@ -24,7 +24,10 @@ constexpr KeyCode kKeyFileExit = 0x1000;         // the pending key that ends th
 constexpr KeyCode kKeyFileSpeedSearch = 0x1001;  // Shift+letter or digit, with its character
 constexpr KeyCode kKeyReapplyFilespec = 999;     // after the INVERT prompt's F
 
-// The services of the directory window above the file loop (set by WireFileManager).
+struct FileLoopRun;
+using FileKeyHandler = KeyCode (*)(FileLoopRun& run, KeyCode key);
+
+// The services of the windows above the file loop (set by WireFileManager).
 struct FileLoopHooks {
     // The log prompt of the directory window (relog, release others, quiet): 0 when a drive
     // was made current.
@@ -34,6 +37,13 @@ struct FileLoopHooks {
     // The tree rebuilt and drawn around psiCurrent, the statistics refreshed (after the file
     // window closed with a result that goes back to the tree).
     void (*redrawTree)() = nullptr;
+    // The archive window, as key handlers: Alt+F5 opens the highlighted file as an archive, v
+    // and Alt+V show an archive's listing (any other file is viewed); Ctrl+F5 adds the tagged
+    // files to an archive; in the archive window e, v, Alt+V, Ctrl+E, Alt+E, d and Ctrl+D work
+    // on its members.
+    FileKeyHandler openArchive = nullptr;
+    FileKeyHandler archiveTagged = nullptr;
+    FileKeyHandler memberCommand = nullptr;
 };
 
 // One run of the loop.
@@ -72,6 +82,13 @@ int FileLoop(int treeRow, bool startInAutoview);
 // Global list.
 KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, int treeRow);
 
+// The file window over the archive window's pseudo drive (its Enter, b and s): the list of the
+// view (Archive: psiCurrent's members, sorted; Branch and Showall over the drive) built, the
+// loop run in archive mode until it returns something other than 1, the list freed, the frame
+// and the ARC DIR bar drawn again. Returns the loop's result, 0 when the list is empty. The
+// archive window draws its tree afterwards.
+int RunArchiveFileWindow(ViewMode view, bool taggedOnly, int treeRow);
+
 // ---- After the file commands ---------------------------------------------------------------
 
 // The delete command removed the highlighted file from the disk: its record is marked deleted
@@ -90,8 +107,6 @@ using TaggedCommand = KeyCode (*)(FileLoopRun& run);
 KeyCode RunTaggedCommand(FileLoopRun& run, TaggedCommand command);
 
 // ---- The dispatch table (file_keys.cpp) ---------------------------------------------------
-
-using FileKeyHandler = KeyCode (*)(FileLoopRun& run, KeyCode key);
 
 // Columns of a row besides its key and handler.
 constexpr uint8_t kPassesInArchive = 0x01;    // the archive window lets it through

@@ -38,6 +38,10 @@ KeyCode BatchFileKey(FileLoopRun& run, KeyCode key);
 KeyCode BatchLineKey(FileLoopRun& run, KeyCode key);
 // F9: the application menu on the highlighted file.
 KeyCode MenuKey(FileLoopRun& run, KeyCode key);
+// p: the highlighted file printed; Ctrl+P: the tagged files.
+KeyCode PrintKey(FileLoopRun& run, KeyCode key);
+// s: a shadow of the highlighted file on the desktop.
+KeyCode ShadowKey(FileLoopRun& run, KeyCode key);
 
 // ---- The file operations' keys (file_op_keys.cpp) --------------------------------------------
 
@@ -47,6 +51,9 @@ KeyCode CopyKey(FileLoopRun& run, KeyCode key);
 // m, Ctrl+M, Alt+M: the highlighted file moved and the list updated, or the tagged files; an
 // empty list closes the window.
 KeyCode MoveKey(FileLoopRun& run, KeyCode key);
+// In the archive window: a member command (e, v, Alt+V, Ctrl+E, Alt+E, d, Ctrl+D) through the
+// archive window's hook; elsewhere a beep.
+KeyCode ArchiveMember(FileLoopRun& run, KeyCode key);
 
 // ---- Comparing (compare_keys.cpp) ------------------------------------------------------------
 

@@ -1,5 +1,5 @@
 // The file window's keys that run other programs: the editor, Open handlers, the eXecute
-// screen, the Batch commands and the application menu.
+// screen, the Batch commands and the application menu; printing and the desktop shadow.
 
 #include "core/model.h"
 #include "manager/dirwin/tree_window.h"
@@ -7,7 +7,9 @@
 #include "manager/filewin/file_window.h"
 #include "manager/menu/menu_window.h"
 #include "manager/tools/batch_commands.h"
+#include "manager/tools/desktop_shadow.h"
 #include "manager/tools/execute_screen.h"
+#include "manager/tools/print_commands.h"
 #include "manager/tools/program_run.h"
 #include "screen/screen.h"
 
@@ -29,13 +31,16 @@ KeyCode BatchTagged(FileLoopRun& run) {
     return 0;
 }
 
+KeyCode PrintTagged(FileLoopRun& run) {
+    PrintTaggedFiles(run.r, run.c);
+    return 0;
+}
+
 }  // namespace
 
-KeyCode EditKey(FileLoopRun&, KeyCode key) {
-    if (gTreeWindow.archiveWindowOpen) {  // extracting members belongs to the archive window
-        Beep();
-        return 0;
-    }
+KeyCode EditKey(FileLoopRun& run, KeyCode key) {
+    // In the archive window e, Ctrl+E and Alt+E extract members.
+    if (gTreeWindow.archiveWindowOpen) return ArchiveMember(run, key);
     FileEntry* e = CursorEntry();
     if (key == kKeyCtrlE || !e) return 0;
     EditEntry(*e, key == kKeyAltE);
@@ -73,5 +78,21 @@ KeyCode BatchLineKey(FileLoopRun&, KeyCode) {
 
 KeyCode MenuKey(FileLoopRun&, KeyCode) {
     ApplicationMenu(CursorEntry() ? CursorIndex() : -1);
+    return 0;
+}
+
+KeyCode PrintKey(FileLoopRun& run, KeyCode key) {
+    if (key == kKeyCtrlP) return RunTaggedCommand(run, PrintTagged);
+    if (!CursorEntry()) return 0;
+    PrintOneFile(static_cast<size_t>(CursorIndex()));
+    RedrawFileBar();
+    return 0;
+}
+
+KeyCode ShadowKey(FileLoopRun&, KeyCode) {
+    if (!CursorEntry()) return 0;
+    // The key that ended the prompt is not a command of the window.
+    CreateDesktopShadow(static_cast<size_t>(CursorIndex()));
+    RedrawFileBar();
     return 0;
 }

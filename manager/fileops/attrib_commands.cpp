@@ -6,6 +6,7 @@
 #include "manager/fileops/copy_engine.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "platform/fs.h"
@@ -27,26 +28,11 @@ constexpr int kNameColumn = 21;
 constexpr int kNameWidth = 24;
 constexpr int kInfoColumn = 45;
 
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
-
-std::string PathOf(const FileEntry& entry) {
-    return DirectoryWithSlash(entry.owner) + EntryName(entry);
-}
-
-char DriveOf(const FileEntry& entry) {
-    return entry.owner && entry.owner->disk ? entry.owner->disk->driveLetter : 0;
-}
-
 // The prompt and its field: the key that ended the edit, the text in `text`.
 int AskChangeText(std::string_view title, std::string& text) {
-    Frames(gScreen.barRow1, 0, title);
-    Frames(gScreen.barRow2, kColonColumn, ":");
-    Frames(gScreen.barRow3, 0, "Enter attribute changes (+/- RASH)");
+    WriteFrames(gScreen.barRow1, 0, title);
+    WriteFrames(gScreen.barRow2, kColonColumn, ":");
+    WriteFrames(gScreen.barRow3, 0, "Enter attribute changes (+/- RASH)");
     DrawHintLine(kHintHistory);
     text.assign(kFieldWidth, ' ');
     return EditLine(gScreen.barRow2, kFieldColumn, text, 'X', kHistAttributes, kResultTrimmed);
@@ -91,13 +77,13 @@ int AttributesOne(size_t index) {
     ClearCommandArea();
     std::string shown, fullName;
     CutEntryName(shown, fullName, index, kNameWidth);
-    Hot(gScreen.barRow1, kNameColumn, shown);
-    Hot(gScreen.barRow1, kInfoColumn, InformationLine(RecordStatus(entry)));
+    WriteHot(gScreen.barRow1, kNameColumn, shown);
+    WriteHot(gScreen.barRow1, kInfoColumn, InformationLine(RecordStatus(entry)));
     std::string text;
     const int key = AskChangeText("ATTRIBUTES for file:", text);
     if (key != kKeyEnter) return key;
     const AttributeChange change = ParseAttributeChange(text);
-    const std::string path = PathOf(entry);
+    const std::string path = EntryPath(entry);
     for (;;) {
         uint16_t written = 0;
         const ErrorCode rc = WriteChange(path, change, written);
@@ -105,7 +91,7 @@ int AttributesOne(size_t index) {
             entry.attributes = written;
             return 0;
         }
-        const int answer = ReportError(DriveOf(entry), rc);
+        const int answer = ReportError(EntryDrive(entry), rc);
         if (answer != kAnswerRetry) return answer;
     }
 }
@@ -132,14 +118,14 @@ void AttributesTagged(int& r, int& c) {
         int answer = 0;
         while (changes) {
             uint16_t written = 0;
-            const ErrorCode rc = WriteChange(PathOf(entry), change, written);
+            const ErrorCode rc = WriteChange(EntryPath(entry), change, written);
             if (rc == kNoError) {
                 entry.attributes = written;
                 entry.flags[pane] &= static_cast<uint8_t>(~kSecondTagBit);
                 DrawFilePage(r, c, static_cast<int>(i));
                 break;
             }
-            answer = ReportError(DriveOf(entry), rc);
+            answer = ReportError(EntryDrive(entry), rc);
             SetBusy(true);
             ProgressBar(ProgressKind::kRedraw);
             if (answer == kAnswerCancel) cancelled = true;

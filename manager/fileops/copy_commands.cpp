@@ -12,6 +12,7 @@
 #include "manager/fileops/fileops_state.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "platform/text_cells.h"
@@ -30,13 +31,6 @@ namespace {
 constexpr int kNameFieldWidth = 256;
 constexpr int kLastNameColumn = 78;
 
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
-
 std::string Trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
@@ -50,22 +44,22 @@ char DriveOf(std::string_view path) {
 void ShowTemplate(int column, const std::string& text) {
     const int room = kLastNameColumn - column;
     if (TextWidth(text) > room) {
-        Hot(gScreen.barRow1, column, CutName(text, room + 1));
+        WriteHot(gScreen.barRow1, column, CutName(text, room + 1));
     } else {
-        Hot(gScreen.barRow1, column, text);
+        WriteHot(gScreen.barRow1, column, text);
     }
 }
 
 void DrawTemplateHints() {
-    Frames(gScreen.barRow3, 0, "Enter file spec or press enter");
+    WriteFrames(gScreen.barRow3, 0, "Enter file spec or press enter");
     DrawHintLine(kHintHistory);
 }
 
 // "to:" and the destination prompt: kDestExists, kDestCreated or kDestCancelled.
 int AskDestination(std::string& dest) {
-    Frames(gScreen.barRow2, 7, "to:");
-    Frames(gScreen.barRow3, 0, "Enter destination path         F2 point");
-    Hot(gScreen.barRow3, 31, "F2");
+    WriteFrames(gScreen.barRow2, 7, "to:");
+    WriteFrames(gScreen.barRow3, 0, "Enter destination path         F2 point");
+    WriteHot(gScreen.barRow3, 31, "F2");
     return AskDestPath(dest, kDestCopy);
 }
 
@@ -87,12 +81,12 @@ int OneFileTemplate(bool move, size_t index, std::string& fullName, std::string&
     std::string shown;
     const int n = CutEntryName(shown, fullName, index, move ? 55 : 45);
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, move ? "MOVE file:" : "COPY file:");
+    WriteFrames(gScreen.barRow1, 0, move ? "MOVE file:" : "COPY file:");
     DrawTemplateHints();
-    Hot(gScreen.barRow3, 31, "Tab");
-    Frames(gScreen.barRow3, 35, "dupe");
-    Hot(gScreen.barRow1, 11, shown);
-    Frames(gScreen.barRow1, n + 12, "as");
+    WriteHot(gScreen.barRow3, 31, "Tab");
+    WriteFrames(gScreen.barRow3, 35, "dupe");
+    WriteHot(gScreen.barRow1, 11, shown);
+    WriteFrames(gScreen.barRow1, n + 12, "as");
     std::string field = FieldOf(fullName, kNameFieldWidth);
     const int key = EditLine(gScreen.barRow1, n + 15, field, 'x', kHistNewName, kResultTrimmed);
     if (key != kKeyEnter) return key;
@@ -115,12 +109,13 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
     ClearCommandArea();
     int column = 0;
     if (keepPaths) {
-        Frames(gScreen.barRow1, 0,
-               move ? "Duplicate paths and MOVE all tagged files as"
-                    : "Duplicate paths and COPY all tagged files as");
+        WriteFrames(gScreen.barRow1, 0,
+                    move ? "Duplicate paths and MOVE all tagged files as"
+                         : "Duplicate paths and COPY all tagged files as");
         column = 45;
     } else {
-        Frames(gScreen.barRow1, 0, move ? "MOVE all tagged files as" : "COPY All tagged files as");
+        WriteFrames(gScreen.barRow1, 0,
+                    move ? "MOVE all tagged files as" : "COPY All tagged files as");
         column = move ? 25 : 26;
     }
     DrawTemplateHints();
@@ -130,7 +125,7 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
     plan.nameTemplate = Trimmed(field);
     if (plan.nameTemplate.empty()) {
         plan.nameTemplate = "*.*";
-        Hot(gScreen.barRow1, column, plan.nameTemplate);
+        WriteHot(gScreen.barRow1, column, plan.nameTemplate);
     }
 
     const int destResult = AskDestination(plan.dest);
@@ -166,8 +161,8 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
     ProgressBar(ProgressKind::kStart, byCount ? tagged.count : tagged.bytes);
     gFileOps.progress.countsFiles = byCount;
     if (!move) {
-        Frames(gScreen.barRow1, 0, "COPYING: ");
-        Frames(gScreen.barRow2, 0, "     to: ");
+        WriteFrames(gScreen.barRow1, 0, "COPYING: ");
+        WriteFrames(gScreen.barRow2, 0, "     to: ");
     }
     // The source drive, taken before a move empties the list.
     const std::string sourceDir =
@@ -319,8 +314,8 @@ int CopyOne(size_t index) {
     int answer = 0;
     do {
         ProgressBar(ProgressKind::kStart, entry.size);
-        Frames(gScreen.barRow1, 0, "COPYING: ");
-        Frames(gScreen.barRow2, 0, "     to: ");
+        WriteFrames(gScreen.barRow1, 0, "COPYING: ");
+        WriteFrames(gScreen.barRow2, 0, "     to: ");
         SetBusy(true);
         const int rc = CopyFileTo(entry, static_cast<int>(index), dest, fullName, nameTemplate,
                                   kReplaceAsk, force);

@@ -9,6 +9,7 @@
 #include "manager/fileops/fileops_state.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "platform/fs.h"
@@ -37,13 +38,9 @@ bool SameDrive(std::string_view a, std::string_view b) {
     return !a.empty() && !b.empty() && Upper(a[0]) == Upper(b[0]);
 }
 
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
-
 void ShowPaths(int column, int width, std::string_view source, std::string_view target) {
-    Hot(gScreen.barRow1, column, ShortenPath(source, width));
-    Hot(gScreen.barRow2, column, ShortenPath(target, width));
+    WriteHot(gScreen.barRow1, column, ShortenPath(source, width));
+    WriteHot(gScreen.barRow2, column, ShortenPath(target, width));
 }
 
 // "Error: Cannot copy file into itself" with the Enter picture: Esc cancels, any key goes on.
@@ -58,7 +55,7 @@ int OntoItself(std::string_view message, bool move) {
     } else {
         ClearBox(row, 34, row, kScreenColumns - 1, gColours.framesColour);
         WriteTextUtf8(row, 0, message, gColours.framesColour);
-        Hot(row, 73, kEnterPicture);
+        WriteHot(row, 73, kEnterPicture);
         WriteTextUtf8(row, 77, "ok", gColours.framesColour);
         Beep();
     }

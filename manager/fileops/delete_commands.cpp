@@ -9,6 +9,7 @@
 #include "manager/fileops/copy_engine.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "platform/fs.h"
@@ -38,23 +39,8 @@ constexpr size_t kRedrawEvery = 20;
 constexpr size_t kRedrawBelow = 40;
 constexpr uint16_t kRshBits = kAttrReadOnly | kAttrSystem | kAttrHidden;
 
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
-
 PaneState& CurrentPane() {
     return gPanes.pane[gPanes.current];
-}
-
-std::string PathOf(const FileEntry& entry) {
-    return DirectoryWithSlash(entry.owner) + EntryName(entry);
-}
-
-char DriveOf(const FileEntry& entry) {
-    return entry.owner && entry.owner->disk ? entry.owner->disk->driveLetter : 0;
 }
 
 void Subtract(Counter& c, uint64_t size) {
@@ -93,7 +79,7 @@ bool OverrideAsked(uint16_t attributes) {
     if (attributes & kAttrSystem) text += "system/";
     if (attributes & kAttrHidden) text += "hidden";
     if (text.back() == '/') text.pop_back();
-    Frames(row3, 0, text);
+    WriteFrames(row3, 0, text);
     RshHint('N', false);
     SetCursorPos(row3, static_cast<int>(text.size()));
     Beep();
@@ -106,14 +92,14 @@ bool OverrideAsked(uint16_t attributes) {
 
 void DrawDeleteQuestion(bool fromTagged, const std::string& shown) {
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, "DELETE file:");
-    Frames(gScreen.barRow3, 0, "Delete this file?");
+    WriteFrames(gScreen.barRow1, 0, "DELETE file:");
+    WriteFrames(gScreen.barRow3, 0, "Delete this file?");
     if (fromTagged) {
         DrawHintText(kHintAllColumn, kHintAll, HintLighting::kHotLetters);
     } else {
         DrawHintLine(kHintYesNo);
     }
-    Hot(gScreen.barRow1, kNameColumn, shown);
+    WriteHot(gScreen.barRow1, kNameColumn, shown);
 }
 
 // The cursor back on an entry of the list after entries left it at its end.
@@ -137,7 +123,7 @@ void KeepCursorInList(int& r, int& c) {
 }  // namespace
 
 ErrorCode DeleteRecordFile(FileEntry& entry) {
-    const std::string path = PathOf(entry);
+    const std::string path = EntryPath(entry);
     FileStatus status;
     if (ErrorCode rc = QueryPathInfo(path, status)) return rc;
     if (status.attributes & kAttrDirectory) return kErrAccessDenied;
@@ -194,7 +180,7 @@ int DeleteOne(size_t index, bool fromTagged, bool& all) {
     do {
         const ErrorCode rc = DeleteRecordFile(entry);
         if (rc == kNoError) return kDeleted;
-        answer = ReportError(DriveOf(entry), rc);
+        answer = ReportError(EntryDrive(entry), rc);
     } while (answer == kAnswerRetry);
     return kKeyEnter;
 }
@@ -204,16 +190,16 @@ int DeleteTagged(int& r, int& c) {
     PaneState& ps = CurrentPane();
     const int row1 = gScreen.barRow1, row2 = gScreen.barRow2, row3 = gScreen.barRow3;
     ClearCommandArea();
-    Frames(row1, 0, "DELETE all tagged files");
-    Frames(row3, 0, "Confirm delete for each file?");
+    WriteFrames(row1, 0, "DELETE all tagged files");
+    WriteFrames(row3, 0, "Confirm delete for each file?");
     DrawHintLine(kHintYesNo);
-    Frames(row2, kForceLabelColumn, "Force delete of RSH files (no  )");
-    Hot(row2, kForceKeyColumn, " F2 ");
+    WriteFrames(row2, kForceLabelColumn, "Force delete of RSH files (no  )");
+    WriteHot(row2, kForceKeyColumn, " F2 ");
     SetCursorPos(row3, kModeCursorColumn);
     int force = kForceNone;
     int mode = 0;
     for (;;) {
-        Frames(row2, kForceTextColumn, ForceText(force));
+        WriteFrames(row2, kForceTextColumn, ForceText(force));
         int key = ReadKey(true, true);
         if (key == kKeyEnter) key = 'Y';
         if (key == kKeyF2) {
@@ -228,7 +214,7 @@ int DeleteTagged(int& r, int& c) {
     }
 
     ClearBox(row1, 0, row2, kScreenColumns - 1, gColours.framesColour);
-    Frames(row1, 0, "DELETING: ");
+    WriteFrames(row1, 0, "DELETING: ");
     BigNav(kKeyHome, r, c);
     ProgressBar(ProgressKind::kStart, ps.fileList.tag[pane].count);
     SetBusy(true);
@@ -247,7 +233,7 @@ int DeleteTagged(int& r, int& c) {
         std::string shown, fullName;
         CutEntryName(shown, fullName, i, kTaggedNameWidth);
         ClearBox(row1, kTaggedNameColumn, row1, kScreenColumns - 1, gColours.framesColour);
-        Hot(row1, kTaggedNameColumn, shown);
+        WriteHot(row1, kTaggedNameColumn, shown);
 
         const uint16_t attrs = entry.attributes;
         if (NeedsRshQuestion(attrs, force)) {
@@ -279,7 +265,7 @@ int DeleteTagged(int& r, int& c) {
                 }
                 SetBusy(false);
                 DrawFilePage(r, c);
-                answer = ReportError(DriveOf(entry), rc);
+                answer = ReportError(EntryDrive(entry), rc);
                 if (answer == kAnswerCancel) cancelled = true;
                 SetBusy(true);
                 ProgressBar(ProgressKind::kRedraw);
@@ -290,7 +276,7 @@ int DeleteTagged(int& r, int& c) {
             const int result = DeleteOne(i, true, all);
             if (all) mode = 'N';
             ClearBox(row2, kAnswerClearColumn, row2, kScreenColumns - 1, gColours.framesColour);
-            Frames(row1, 0, "DELETING: ");
+            WriteFrames(row1, 0, "DELETING: ");
             SetBusy(true);
             ProgressBar(ProgressKind::kRedraw);
             if (result == kKeyEsc) cancelled = true;

@@ -10,6 +10,7 @@
 #include "manager/fileops/copy_engine.h"
 #include "manager/fileops/dest_path.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "screen/bar_texts.h"
@@ -20,10 +21,6 @@
 #include "settings/colour_scheme.h"
 
 namespace {
-
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
 
 char Upper(char c) {
     return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -54,9 +51,9 @@ bool InsideBranch(std::string_view path, const SubdirInfo* dir) {
 void RefuseIntoItself() {
     const int row = gScreen.barRow3;
     ClearBox(row, 0, row, kScreenColumns - 1, gColours.framesColour);
-    Frames(row, 0, "Error: Cannot copy file into itself");
+    WriteFrames(row, 0, "Error: Cannot copy file into itself");
     WriteTextUtf8(row, 73, kEnterPicture, gColours.hotColour);
-    Frames(row, 77, "ok");
+    WriteFrames(row, 77, "ok");
     Beep();
     ReadKey(false, true);
 }
@@ -69,10 +66,10 @@ int DuplicateBranch(TreePosition& pos) {
     const TreePosition savedPos = pos;
 
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, "Duplicate paths and COPY all files");
-    Frames(gScreen.barRow3, 0, "Enter destination path");
+    WriteFrames(gScreen.barRow1, 0, "Duplicate paths and COPY all files");
+    WriteFrames(gScreen.barRow3, 0, "Enter destination path");
     DrawHintLine(kHintHistory);
-    Frames(gScreen.barRow2, 7, "To:");
+    WriteFrames(gScreen.barRow2, 7, "To:");
     std::string dest;
     if (AskDestPath(dest, kDestCopy) == kDestCancelled) return 0;
     bool partial = false;
@@ -85,9 +82,9 @@ int DuplicateBranch(TreePosition& pos) {
 
     ClearCommandArea();
     WriteTextUtf8(gScreen.barRow3, 69, "ESC", gColours.hotColour);
-    Frames(gScreen.barRow3, 73, "cancel");
-    Frames(gScreen.barRow1, 0, "COPYING:");
-    Frames(gScreen.barRow2, 5, "to:");
+    WriteFrames(gScreen.barRow3, 73, "cancel");
+    WriteFrames(gScreen.barRow1, 0, "COPYING:");
+    WriteFrames(gScreen.barRow2, 5, "to:");
     SetBusy(true);
 
     DiskInfo* const disk = gTree.pdiCurrent;

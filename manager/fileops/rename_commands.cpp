@@ -6,6 +6,7 @@
 #include "manager/fileops/copy_engine.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/filewin/file_window.h"
 #include "platform/fs.h"
 #include "platform/terminal.h"
@@ -30,13 +31,6 @@ constexpr int kOneDupeColumn = 30;
 constexpr int kTaggedTabColumn = 29;
 constexpr int kCaseWordColumn = 33;
 constexpr std::string_view kCaseWords[kCaseModeCount] = {"Mask  ", "UPPER ", "lower ", "Proper"};
-
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
 
 // Letter case as the line editor changes it: ASCII and the Latin-1 letters.
 char32_t Upper(char32_t c) {
@@ -63,12 +57,12 @@ int StoredCaseMode() {
 
 void DrawTaggedPrompt(int mode) {
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, "RENAME all tagged files");
-    Frames(gScreen.barRow2, kToColumn, "to:");
-    Frames(gScreen.barRow3, 0, "Enter file specification");
-    Hot(gScreen.barRow3, kTaggedTabColumn, "Tab");
+    WriteFrames(gScreen.barRow1, 0, "RENAME all tagged files");
+    WriteFrames(gScreen.barRow2, kToColumn, "to:");
+    WriteFrames(gScreen.barRow3, 0, "Enter file specification");
+    WriteHot(gScreen.barRow3, kTaggedTabColumn, "Tab");
     DrawHintLine(kHintHistory);
-    Frames(gScreen.barRow3, kCaseWordColumn, CaseModeWord(mode));
+    WriteFrames(gScreen.barRow3, kCaseWordColumn, CaseModeWord(mode));
 }
 
 }  // namespace
@@ -141,15 +135,15 @@ int RenameOne(size_t index) {
     FileList& list = CurrentFileList();
     if (index >= list.entries.size()) return 0;
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, "RENAME file:");
-    Frames(gScreen.barRow2, kToColumn, "to:");
-    Frames(gScreen.barRow3, 0, "Enter file specification");
-    Hot(gScreen.barRow3, kOneTabColumn, "Tab");
-    Frames(gScreen.barRow3, kOneDupeColumn, "dupe/case");
+    WriteFrames(gScreen.barRow1, 0, "RENAME file:");
+    WriteFrames(gScreen.barRow2, kToColumn, "to:");
+    WriteFrames(gScreen.barRow3, 0, "Enter file specification");
+    WriteHot(gScreen.barRow3, kOneTabColumn, "Tab");
+    WriteFrames(gScreen.barRow3, kOneDupeColumn, "dupe/case");
     DrawHintLine(kHintHistory);
     std::string shown, fullName;
     CutEntryName(shown, fullName, index, kNameWidth);
-    Hot(gScreen.barRow1, kNameColumn, shown);
+    WriteHot(gScreen.barRow1, kNameColumn, shown);
     std::string field = Padded(fullName, kFieldWidth);
     const int key =
         EditLine(gScreen.barRow2, kFieldColumn, field, 'x', kHistNewName, kResultTrimmed);

@@ -6,6 +6,7 @@
 #include "manager/fileops/compare_bytes.h"
 #include "manager/fileops/fileops_state.h"
 #include "manager/fileops/path_fit.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/filewin/file_window.h"
 #include "platform/text_cells.h"
 #include "screen/bar_texts.h"
@@ -35,16 +36,9 @@ constexpr int kQuestionClearLast = 68;
 constexpr int kEscColumn = 69;
 constexpr int kCancelColumn = 73;
 
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
-
 void EscCancel(int row) {
-    Hot(row, kEscColumn, "Esc");
-    Frames(row, kCancelColumn, "cancel");
+    WriteHot(row, kEscColumn, "Esc");
+    WriteFrames(row, kCancelColumn, "cancel");
 }
 
 // The file name of a path: the text after its last "\".
@@ -137,14 +131,14 @@ int AskReplace(int column, std::string_view source, std::string_view target, int
     int juxColumn = fileMode ? kJuxFileModeColumn : kJuxColumn;
     if (full) {
         ClearBox(row1, column, row3, kScreenColumns - 1, gColours.framesColour);
-        Hot(row1, column, CutName(FileNameOf(source), kNameLimit - column));
-        Hot(row2, column, CutName(FileNameOf(target), kNameLimit - column));
+        WriteHot(row1, column, CutName(FileNameOf(source), kNameLimit - column));
+        WriteHot(row2, column, CutName(FileNameOf(target), kNameLimit - column));
         if (fileMode) {
             DrawHintText(kHintFileModeColumn, kHintFileMode, HintLighting::kHotLetters);
         } else {
             DrawHintLine(kHintYesNo);
         }
-        Frames(row3, juxColumn, "Jux");
+        WriteFrames(row3, juxColumn, "Jux");
         RecolourCells(row3, juxColumn, gColours.hotColour, 1);
     } else {
         DrawHintLine(kHintYesNo);
@@ -154,12 +148,12 @@ int AskReplace(int column, std::string_view source, std::string_view target, int
     if (source.empty() || QueryPathInfo(source, sourceStatus) != kNoError)
         sourceStatus = StatusOfEntry(index);
     const int info = FourDigitYears() ? infoColumn - 2 : infoColumn;
-    Hot(row1, info, InformationLine(sourceStatus));
-    Hot(row2, info, InformationLine(targetStatus));
+    WriteHot(row1, info, InformationLine(sourceStatus));
+    WriteHot(row2, info, InformationLine(targetStatus));
 
     Beep();
     const std::string question = ReplaceQuestion(targetStatus.attributes);
-    Frames(row3, 0, question);
+    WriteFrames(row3, 0, question);
     SetCursorPos(row3, TextWidth(question));
     SetBusy(false);
 
@@ -176,13 +170,13 @@ int AskReplace(int column, std::string_view source, std::string_view target, int
                 }
                 ClearBox(row3, 0, row3, juxColumn - 1, gColours.framesColour);
                 if (CompareFileBytes(source, target) == kFilesIdentical) {
-                    Frames(row3, 0, "Files are identical, replace?");
-                    Frames(row3, juxColumn, "   ");
+                    WriteFrames(row3, 0, "Files are identical, replace?");
+                    WriteFrames(row3, juxColumn, "   ");
                     juxOffered = false;
                 } else {
                     if (gFileOps.hooks.runCompareProgram)
                         gFileOps.hooks.runCompareProgram(source, target);
-                    Frames(row3, 0, "Files are different, replace?");
+                    WriteFrames(row3, 0, "Files are different, replace?");
                 }
                 SetCursorPos(row3, kAnswerCursorColumn);
                 break;
@@ -215,34 +209,34 @@ void RshHint(char letter, bool covered) {
     int e = 58;
     if (gErrors.fileMode) {
         if (covered) {
-            Hot(row, 58, kEnterPicture);
-            Frames(row, 62, "retry");
+            WriteHot(row, 58, kEnterPicture);
+            WriteFrames(row, 62, "retry");
             e = 47;
         } else {
-            Hot(row, 59, kEnterPicture);
-            Frames(row, 63, "skip");
+            WriteHot(row, 59, kEnterPicture);
+            WriteFrames(row, 63, "skip");
             e = 48;
         }
     }
     switch (letter) {
         case 'D':
-            Hot(row, e - 8, "O");
-            Frames(row, e - 7, "K, delete anyway");
+            WriteHot(row, e - 8, "O");
+            WriteFrames(row, e - 7, "K, delete anyway");
             break;
         case 'N':
-            Hot(row, e + 1, "O");
-            Frames(row, e + 2, "verride");
+            WriteHot(row, e + 1, "O");
+            WriteFrames(row, e + 2, "verride");
             break;
         case 'O':
         case 'Y':
-            Hot(row, e, "O");
-            Frames(row, e + 1, "verwrite");
+            WriteHot(row, e, "O");
+            WriteFrames(row, e + 1, "verwrite");
             break;
         default:
             break;
     }
-    Hot(row, kEscColumn, "Esc ");
-    Frames(row, kCancelColumn, "cancel");
+    WriteHot(row, kEscColumn, "Esc ");
+    WriteFrames(row, kCancelColumn, "cancel");
 }
 
 int AskRshOverride(RshOperation operation, std::string_view first, std::string_view second,
@@ -255,22 +249,22 @@ int AskRshOverride(RshOperation operation, std::string_view first, std::string_v
     if (readOnly) error += "read-only";
     if (readOnly && systemHidden) error += "/";
     if (systemHidden) error += "system/hidden";
-    Frames(row3, 0, error);
+    WriteFrames(row3, 0, error);
 
     static constexpr int kNameShift[] = {1, 0, 2};
     const int nameColumn = 8 + kNameShift[static_cast<int>(operation)];
     ClearBox(row1, nameColumn, row2, kScreenColumns - 1, gColours.framesColour);
-    Hot(row1, nameColumn, first);
-    if (!second.empty()) Hot(row2, nameColumn, second);
+    WriteHot(row1, nameColumn, first);
+    if (!second.empty()) WriteHot(row2, nameColumn, second);
     // A long second name runs into the force text, which is written over it.
     if (fileMode) {
         static constexpr std::string_view kVerbs[] = {"replace", "move", "delete"};
         const std::string text =
             "Force " + std::string(kVerbs[static_cast<int>(operation)]) + " RSH files (no  )";
         const int start = kForceEndColumn - static_cast<int>(text.size()) + 1;
-        Frames(row2, start - 4, "    ");
-        Frames(row2, start, text);
-        Hot(row2, start - 3, "F2");
+        WriteFrames(row2, start - 4, "    ");
+        WriteFrames(row2, start, text);
+        WriteHot(row2, start - 3, "F2");
     }
     auto covers = [&](int setting) {
         return (!readOnly || (setting & kForceReadOnly)) &&
@@ -281,7 +275,7 @@ int AskRshOverride(RshOperation operation, std::string_view first, std::string_v
     SetBusy(false);
     SetCursorPos(row3, static_cast<int>(error.size()));
     for (;;) {
-        if (fileMode) Frames(row2, kForceTextColumn, ForceText(force));
+        if (fileMode) WriteFrames(row2, kForceTextColumn, ForceText(force));
         const int key = ReadUpper();
         if (key == kKeyF2 && fileMode) {
             force = (force + 1) % kForceSettingCount;
@@ -303,24 +297,24 @@ int AskRshOverride(RshOperation operation, std::string_view first, std::string_v
 int AskReplaceMode(bool move, char& mode, int& force) {
     const int row2 = gScreen.barRow2, row3 = gScreen.barRow3;
     ClearBox(row3, 0, row3, kScreenColumns - 1, gColours.framesColour);
-    Frames(row3, 0, "Automatically replace existing files?");
+    WriteFrames(row3, 0, "Automatically replace existing files?");
     if (move) {
-        Frames(row2, 52, "Force move RSH files (no  )");
-        Hot(row2, 48, " F2 ");
+        WriteFrames(row2, 52, "Force move RSH files (no  )");
+        WriteHot(row2, 48, " F2 ");
     } else {
-        Frames(row2, 49, "Force replace RSH files (no  )");
-        Hot(row2, 45, " F2 ");
+        WriteFrames(row2, 49, "Force replace RSH files (no  )");
+        WriteHot(row2, 45, " F2 ");
     }
-    Frames(row3, 46, "Yes  no  older  nEver  Esc cancel");
-    Hot(row3, 46, "Y");
-    Hot(row3, 51, "N");
-    Hot(row3, 55, "O");
-    Hot(row3, 63, "E");
-    Hot(row3, kEscColumn, "Esc");
+    WriteFrames(row3, 46, "Yes  no  older  nEver  Esc cancel");
+    WriteHot(row3, 46, "Y");
+    WriteHot(row3, 51, "N");
+    WriteHot(row3, 55, "O");
+    WriteHot(row3, 63, "E");
+    WriteHot(row3, kEscColumn, "Esc");
     SetCursorPos(row3, 38);
     int key = 0;
     for (;;) {
-        Frames(row2, kForceTextColumn, ForceText(force));
+        WriteFrames(row2, kForceTextColumn, ForceText(force));
         key = ReadUpper();
         if (key == kKeyF2) {
             force = (force + 1) % kForceSettingCount;
@@ -339,7 +333,7 @@ int AskReplaceMode(bool move, char& mode, int& force) {
 int AskSourcePathMode(bool& partial) {
     const int row3 = gScreen.barRow3;
     ClearBox(row3, 0, row3, kScreenColumns - 1, gColours.framesColour);
-    Frames(row3, 3, "Source: Paths are (full paths)");
+    WriteFrames(row3, 3, "Source: Paths are (full paths)");
     WriteTextUtf8(row3, 11, "P", gColours.normalColour);
     ShowOkCancelHint();
     partial = false;
@@ -348,7 +342,7 @@ int AskSourcePathMode(bool& partial) {
         if (key == kKeyEnter || key == kKeyEsc) return key;
         if (key == 'P') {
             partial = !partial;
-            Frames(row3, 21, partial ? "(partial branch paths)" : "(full paths)          ");
+            WriteFrames(row3, 21, partial ? "(partial branch paths)" : "(full paths)          ");
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "manager/fileops/copy_engine.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
+#include "manager/fileops/prompt_text.h"
 #include "manager/fileops/replace_prompts.h"
 #include "manager/filewin/file_window.h"
 #include "screen/bar_texts.h"
@@ -36,13 +37,6 @@ constexpr size_t kInfoDateOffset = 17;
 constexpr int kFirstYear = 1980;
 constexpr int kLastYear = 2107;
 
-void Frames(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.framesColour);
-}
-void Hot(int row, int column, std::string_view text) {
-    WriteTextUtf8(row, column, text, gColours.hotColour);
-}
-
 bool FourDigitYears(int dateFormat) {
     return dateFormat >= kFirstFourDigitFormat;
 }
@@ -67,18 +61,18 @@ int NumberAt(std::string_view text, size_t pos) {
 
 void DrawHint(int tabColumn, std::string_view tabWord) {
     const int row3 = gScreen.barRow3;
-    Frames(row3, 0, "Enter date and time");
-    Hot(row3, tabColumn, "TAB");
-    Frames(row3, tabColumn + 4, tabWord);
+    WriteFrames(row3, 0, "Enter date and time");
+    WriteHot(row3, tabColumn, "TAB");
+    WriteFrames(row3, tabColumn + 4, tabWord);
     DrawHintLine(kHintHistory);
 }
 
 void RefuseDate(int tabColumn, std::string_view tabWord) {
     const int row3 = gScreen.barRow3;
     ClearBox(row3, kErrorClearColumn, row3, kScreenColumns - 1, gColours.framesColour);
-    Frames(row3, 0, "Error: Invalid date");
-    Hot(row3, kEnterColumn, kEnterPicture);
-    Frames(row3, kOkColumn, "ok");
+    WriteFrames(row3, 0, "Error: Invalid date");
+    WriteHot(row3, kEnterColumn, kEnterPicture);
+    WriteFrames(row3, kOkColumn, "ok");
     Beep();
     ReadKey(false, false);
     ClearBox(row3, 0, row3, kScreenColumns - 1, gColours.framesColour);
@@ -88,10 +82,6 @@ void RefuseDate(int tabColumn, std::string_view tabWord) {
 std::string FittedToMask(std::string text) {
     text.resize(MaskLength(), ' ');
     return text;
-}
-
-char DriveOf(const FileEntry& entry) {
-    return entry.owner && entry.owner->disk ? entry.owner->disk->driveLetter : 0;
 }
 
 }  // namespace
@@ -198,14 +188,14 @@ int StampOne(size_t index) {
     FileEntry& entry = *list.entries[index];
     const bool four = FourDigitYears(gSettings.dateFormat);
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, "STAMP file:");
-    Frames(gScreen.barRow2, kOneToColumn, "to:");
+    WriteFrames(gScreen.barRow1, 0, "STAMP file:");
+    WriteFrames(gScreen.barRow2, kOneToColumn, "to:");
     DrawHint(kOneTabColumn, "Original");
     std::string shown, fullName;
     CutEntryName(shown, fullName, index, four ? 31 : 33);
-    Hot(gScreen.barRow1, kOneNameColumn, shown);
+    WriteHot(gScreen.barRow1, kOneNameColumn, shown);
     const std::string info = InformationLine(RecordStatus(entry));
-    Hot(gScreen.barRow1, four ? 40 : 42, info);
+    WriteHot(gScreen.barRow1, four ? 40 : 42, info);
     const std::string own = info.size() > kInfoDateOffset ? info.substr(kInfoDateOffset) : "";
     StampValues values;
     if (!AskDateTime(own, kOneTabColumn, "Original", values)) return 0;
@@ -213,7 +203,7 @@ int StampOne(size_t index) {
     for (;;) {
         const ErrorCode rc = SetDateTime(index, stamp);
         if (rc == kNoError) return 0;
-        const int answer = ReportError(DriveOf(entry), rc);
+        const int answer = ReportError(EntryDrive(entry), rc);
         if (answer != kAnswerRetry) return answer;
     }
 }
@@ -222,7 +212,7 @@ void StampTagged(int& r, int& c) {
     const int pane = gPanes.current;
     PaneState& ps = gPanes.pane[pane];
     ClearCommandArea();
-    Frames(gScreen.barRow1, 0, "STAMP all tagged files to:");
+    WriteFrames(gScreen.barRow1, 0, "STAMP all tagged files to:");
     DrawHint(kTaggedTabColumn, "Current");
     StampValues values;
     if (!AskDateTime("", kTaggedTabColumn, "Current", values)) return;
@@ -244,7 +234,7 @@ void StampTagged(int& r, int& c) {
                 DrawFilePage(r, c, static_cast<int>(i));
                 break;
             }
-            const int answer = ReportError(DriveOf(entry), rc);
+            const int answer = ReportError(EntryDrive(entry), rc);
             SetBusy(true);
             ProgressBar(ProgressKind::kRedraw);
             if (answer == kAnswerCancel) cancelled = true;

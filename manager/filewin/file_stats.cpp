@@ -78,6 +78,18 @@ const char* ViewTitle(ViewMode view) {
     }
 }
 
+// The labels of the archive window: under its tree, and over its file window's lists.
+const char* ArchiveViewTitle(ViewMode view, bool fileWindowOpen) {
+    switch (view) {
+        case ViewMode::kBranch:
+            return "ARC Branch Stats   ";
+        case ViewMode::kShowall:
+            return "ARC Showall Stats  ";
+        default:
+            return fileWindowOpen ? "ARC Directory Stats" : "ARC Statistics     ";
+    }
+}
+
 std::string Padded(std::string text, int width) {
     text.resize(width, ' ');
     return text;
@@ -135,8 +147,14 @@ void ShowFileStats() {
     ComputeSlackSpace(disk);
 
     ScreenOutputLock lock;
-    WriteText(kTitleRow, kTitleColumn, Padded(ViewTitle(view), kTitleWidth), hot);
-    WriteText(kTitleRow, kTaggedOnlyColumn, ps.taggedOnly ? "\x04" : " ", hot);
+    if (gTreeWindow.archiveWindowOpen) {
+        // The archive window's own labels take the mark's column too when it is not shown.
+        WriteText(kTitleRow, kTitleColumn, ArchiveViewTitle(view, ps.fileWindowOpen), hot);
+        if (ps.taggedOnly) WriteText(kTitleRow, kTaggedOnlyColumn, "\x04", hot);
+    } else {
+        WriteText(kTitleRow, kTitleColumn, Padded(ViewTitle(view), kTitleWidth), hot);
+        WriteText(kTitleRow, kTaggedOnlyColumn, ps.taggedOnly ? "\x04" : " ", hot);
+    }
     DrawFilespecShortText();
     const bool directoryList = view == ViewMode::kDirectory || view == ViewMode::kArchive;
     const bool showDisk =
@@ -146,7 +164,7 @@ void ShowFileStats() {
         std::snprintf(drive, sizeof drive, "%c:", disk->driveLetter);
         WriteTextUtf8(kDriveRow, kDriveColumn, drive + FitText(disk->volumeLabel, 11), hot);
     }
-    if (disk && view != ViewMode::kArchive)
+    if (disk && view != ViewMode::kArchive && !gTreeWindow.archiveWindowOpen)
         WriteText(kFreeRow, kFreeColumn, FormatNumber(disk->freeBytes, kPicture10), hot);
     if (directoryList) {
         if (dir) {

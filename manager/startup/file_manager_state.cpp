@@ -8,6 +8,7 @@
 #include "core/read_dir_files.h"
 #include "core/tree.h"
 #include "manager/archive/archiver_def.h"
+#include "manager/arcwin/archive_state.h"
 #include "manager/dircmd/dircmd_state.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
@@ -21,6 +22,8 @@
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
 #include "manager/tools/compare_commands.h"
+#include "manager/tools/print_commands.h"
+#include "manager/tools/wash_disk.h"
 #include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fault_injection.h"
@@ -41,6 +44,7 @@ void ResetFileManagerState() {
     ResetClockThread();
     RemoveFaultHandler();
     ResetSharedProgramState();
+    ResetArchiveWindow();  // frees an open archive's pseudo drive, which no drive ring holds
     ResetModel();
     ResetFilespec();  // after the model: it sets the tree's matcher
     ResetSort();
@@ -59,6 +63,8 @@ void ResetFileManagerState() {
     ResetMappings();
     ResetFileOps();
     ResetCompare();
+    ResetPrintState();
+    ResetWashState();
     ResetDirCommands();
     ResetFileLoop();
     ResetDirectoryLoop();

@@ -3,6 +3,7 @@
 #include "core/file_list.h"
 #include "core/logging.h"
 #include "core/tree.h"
+#include "manager/arcwin/archive_window.h"
 #include "manager/dirloop/directory_loop.h"
 #include "manager/dirloop/log_prompt.h"
 #include "manager/dirwin/about_box.h"
@@ -18,6 +19,7 @@
 #include "manager/startup/startup.h"
 #include "manager/tools/compare_commands.h"
 #include "manager/tools/program_run.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/process.h"
 #include "screen/command_bar.h"
@@ -85,10 +87,16 @@ void WireFileManager() {
     gTreeWindow.hooks.drawSmallFileWindow = DrawDirFiles;
     // The file window's Autoview pane shows the highlighted entry through the viewer.
     gFileWindow.hooks.showInAutoview = ShowInAutoview;
+    // The line editor's F1 (file specifications, batch lines) opens the help viewer.
+    gLineEditor.showHelp = ShowHelp;
     // The file loop asks the directory window's prompts and has it redraw the tree.
     gFileLoop.hooks.logPrompt = LogPrompt;
     gFileLoop.hooks.releasePrompt = ReleasePrompt;
     gFileLoop.hooks.redrawTree = RedrawTreeAroundCurrent;
+    // The file loop opens archives and hands the archive window's member commands over.
+    gFileLoop.hooks.openArchive = OpenArchiveCommand;
+    gFileLoop.hooks.archiveTagged = ArchiveTaggedCommand;
+    gFileLoop.hooks.memberCommand = MemberCommand;
     // The point window of the file operations asks the directory window's log prompt.
     gFileOps.hooks.logPrompt = LogPrompt;
     // The replace prompt's Jux (fileops) shows differing files through the compare program.
@@ -143,12 +151,14 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileLoop.hooks.logPrompt),
         VPK_HOOK(gFileLoop.hooks.releasePrompt),
         VPK_HOOK(gFileLoop.hooks.redrawTree),
+        VPK_HOOK(gFileLoop.hooks.openArchive),
+        VPK_HOOK(gFileLoop.hooks.archiveTagged),
+        VPK_HOOK(gFileLoop.hooks.memberCommand),
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
+        VPK_HOOK(gLineEditor.showHelp),
         VPK_HOOK(gFileOps.hooks.logPrompt),
         VPK_HOOK(gFileOps.hooks.runCompareProgram),
         VPK_HOOK(gStatsPanel.freeMemory),
         VPK_HOOK(gViewer.runViewerProgram),
-        // The help pages (F1 in a prompt).
-        VPK_HOOK_NOT_BUILT_YET(gLineEditor.showHelp),
     };
 }

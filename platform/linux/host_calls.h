@@ -47,6 +47,9 @@ inline ssize_t Pwrite(int fd, const void* buffer, size_t length, off_t offset) {
 inline int Fsync(int fd) {
     return Injected() ? -1 : fsync(fd);
 }
+inline int Fdatasync(int fd) {
+    return Injected() ? -1 : fdatasync(fd);
+}
 inline int Ftruncate(int fd, off_t size) {
     return Injected() ? -1 : ftruncate(fd, size);
 }
@@ -71,6 +74,9 @@ inline int Rename(const char* from, const char* to) {
 }
 inline int RenameNoReplace(const char* from, const char* to) {
     return Injected() ? -1 : renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+inline int Symlink(const char* target, const char* path) {
+    return Injected() ? -1 : symlink(target, path);
 }
 inline int Unlink(const char* path) {
     return Injected() ? -1 : unlink(path);

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -50,7 +51,11 @@ bool PassSignalToRunningChild(int sig) {
     return true;
 }
 
-int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view directory) {
+namespace {
+
+// Runs a child and waits for it; `files` set: detached, with those standard files.
+int SpawnAndWait(const std::vector<std::string>& argv, std::string_view directory,
+                 const ChildFiles* files) {
     if (argv.empty()) return -1;
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -58,8 +63,31 @@ int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view dir
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     std::string hostDir;
-    if (!directory.empty() && HostPathFromDrivePath(directory, hostDir) == kNoError)
-        posix_spawn_file_actions_addchdir_np(&actions, hostDir.c_str());
+    if (!directory.empty()) {
+        if (directory[0] == '/') {
+            hostDir = std::string(directory);
+        } else if (HostPathFromDrivePath(directory, hostDir) != kNoError) {
+            hostDir.clear();
+        }
+        if (!hostDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, hostDir.c_str());
+    }
+    short spawnFlags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (files) {
+        if (!files->terminal) spawnFlags |= POSIX_SPAWN_SETSID;
+        if (!files->input.empty() || !files->terminal) {
+            const char* input = files->input.empty() ? "/dev/null" : files->input.c_str();
+            posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input, O_RDONLY, 0);
+        }
+        if (!files->output.empty()) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, files->output.c_str(),
+                                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        } else if (!files->terminal) {
+            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        }
+        if (!files->terminal)
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    const bool passSignals = !files || files->passSignals;
 
     // SIGTERM and SIGHUP wait until the child is known, so the handler can pass them on.
     sigset_t held, previousMask;
@@ -71,7 +99,9 @@ int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view dir
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     struct sigaction previousKeyboard[2];
-    for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &ignore, &previousKeyboard[i]);
+    // (A child run from a second thread leaves the process's handlers alone.)
+    if (passSignals)
+        for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &ignore, &previousKeyboard[i]);
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -80,13 +110,13 @@ int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view dir
     for (int sig : kChildDefaultSignals) sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setsigmask(&attributes, &previousMask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawnattr_setflags(&attributes, spawnFlags);
 
     pid_t pid = 0;
     int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc == 0) gRunningChild = pid;
+    if (rc == 0 && passSignals) gRunningChild = pid;
     pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
 
     int result = -1;
@@ -99,12 +129,24 @@ int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view dir
                 break;
             }
         }
-        gRunningChild = 0;
+        if (passSignals) gRunningChild = 0;
         if (waited && WIFEXITED(status)) result = WEXITSTATUS(status);
         if (waited && WIFSIGNALED(status)) result = 128 + WTERMSIG(status);
     }
-    for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &previousKeyboard[i], nullptr);
+    if (passSignals)
+        for (int i = 0; i < 2; ++i) sigaction(kKeyboardSignals[i], &previousKeyboard[i], nullptr);
     return result;
+}
+
+}  // namespace
+
+int RunProgramAndWait(const std::vector<std::string>& argv, std::string_view directory) {
+    return SpawnAndWait(argv, directory, nullptr);
+}
+
+int RunProgramWithFiles(const std::vector<std::string>& argv, std::string_view directory,
+                        const ChildFiles& files) {
+    return SpawnAndWait(argv, directory, &files);
 }
 
 uint64_t AvailableMemory() {

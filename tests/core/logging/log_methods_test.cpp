@@ -435,6 +435,30 @@ TEST_P(LoggingTest, ParallelStatPhaseBuildsTheSameModel) {
     EXPECT_EQ(disk->root->firstChild, nullptr);
 }
 
+// Enough directories that the workers keep many read directories open for their children and
+// open the rest by their paths: the model is the one-thread walk's either way.
+TEST_P(LoggingTest, WideTreeLogsTheSameWithAndWithoutStatThreads) {
+    for (int i = 0; i < 100; ++i) {
+        const std::string top = "w" + std::to_string(i % 7) + "/d" + std::to_string(i);
+        drives.MakeFile('C', top + "/sub/leaf/f" + std::to_string(i), std::string(i % 5, 'x'));
+        drives.MakeFile('C', top + "/Z name " + std::to_string(i) + ".txt", "12");
+    }
+    for (int method : {kLogTreeOnly, kLogFullDisk}) {
+        SCOPED_TRACE(method);
+        ResetModel();
+        gLogSettings.statThreads = 0;
+        const std::vector<std::string> single = Picture(Log(method));
+        for (int run = 0; run < 3; ++run) {
+            ResetModel();
+            gLogSettings.statThreads = 4;
+            DiskInfo* disk = Log(method);
+            ASSERT_EQ(Picture(disk), single);
+            ExpectTreeRules(disk);
+            ExpectCountersAdd(disk);
+        }
+    }
+}
+
 TEST_P(LoggingTest, ParallelStatPhaseAsksTheErrorBoxInWalkOrder) {
     MakeStandardTree();
     drives.MakeFile('C', "locked/inner/f", "1");

@@ -82,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MakeCase{"UnderTheRoot", "C:\\WORK\\SRC", "\\NEW", "C:\\NEW"},
                       MakeCase{"DotDotOnTheRootStaysThere", "C:\\", "..\\NEW", "C:\\NEW"},
                       MakeCase{"EveryMissingLevel", "C:\\WORK", "A\\B\\C", "C:\\WORK\\A\\B\\C"},
+                      MakeCase{"SlashSeparatesLevels", "C:\\WORK", "P/Q", "C:\\WORK\\P\\Q"},
                       MakeCase{"ThroughLevelsThatExist", "C:\\", "WORK\\SRC\\NEW",
                                "C:\\WORK\\SRC\\NEW"}),
     [](const auto& info) { return std::string(info.param.name); });

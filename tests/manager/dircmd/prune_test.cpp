@@ -69,6 +69,8 @@ TEST_P(PruneConfirmTest, TheSettingDecidesTheAnswerAndOnlyItDeletes) {
     gSettings.pruneConfirmation = c.setting;
     DiskInfo* disk = ShowTree('C', "C:\\P");
     const uint32_t lines = disk->treeLineCount;
+    // The statistics of the current directory: its bytes.
+    EXPECT_EQ(vt->Text(20, 67, 11), "        100") << vt->Dump();
     Type(c.answer);
     Keys({kKeyEnter});
     if (c.confirms) AnswerDeletePrompt('n');
@@ -77,6 +79,7 @@ TEST_P(PruneConfirmTest, TheSettingDecidesTheAnswerAndOnlyItDeletes) {
         ExpectEmptyBranchRoot(disk);
         EXPECT_EQ(disk->treeLineCount, lines - 3);  // Q, R and S
         EXPECT_EQ(gTree.psiCurrent, Node("C:\\P"));
+        EXPECT_EQ(vt->Text(20, 67, 11), "          0") << vt->Dump();
     } else {
         EXPECT_TRUE(drives.Exists('C', "P/Q/R/c.txt"));
         EXPECT_EQ(disk->treeLineCount, lines);
@@ -116,6 +119,26 @@ TEST_F(PruneTest, ThePromptShowsTheForceChoiceAndAWholePruneEndsInTheDeletePromp
     EXPECT_TRUE(drives.Exists('C', "keep/k.txt"));
     ExpectTreeRules(disk);
     ExpectTreeMatchesDisk(disk);
+}
+
+TEST_F(PruneTest, InSplitScreenTheOtherPaneInsideTheBranchComesBackToWhatIsLeft) {
+    DiskInfo* disk = ShowTree('C', "C:\\P\\Q\\R");
+    Press(kKeyF8);  // both panes on C:\P\Q\R
+    MoveTo("C:\\P");
+    Type("PRUNE");
+    Keys({kKeyEnter});
+    AnswerDeletePrompt('n');
+    Press(kKeyAltP);
+    ExpectEmptyBranchRoot(disk);
+    EXPECT_EQ(gPanes.pane[1].path, "C:\\P");
+    for (const TreeLine& line : gPanes.pane[1].treeLines) {
+        if (line.dir) {
+            EXPECT_NE(Node(line.dir->FullPath()), nullptr);
+        }
+    }
+    Press(kKeyTab);
+    EXPECT_EQ(gPanes.current, 1);
+    EXPECT_EQ(gTree.psiCurrent, Node("C:\\P"));
 }
 
 TEST_F(PruneTest, ReadOnlyFilesAskForForceAndGoWithIt) {

@@ -123,7 +123,7 @@ TEST_F(HelpViewerTest, AMissingSectionShowsTheStartAndAMissingFileOnlyBeeps) {
 // The shipped text: CR LF lines that fit the screen, each section mark once, on its heading.
 TEST(ShippedHelp, HoldsEachSectionOnce) {
     const char* source = std::getenv("VPK_SOURCE_DIR");
-    std::ifstream in(std::string(source && *source ? source : VPK_HELP_SOURCE_DIR) +
+    std::ifstream in(std::string(source && *source ? source : VPK_SOURCE_TREE) +
                      "/share/VORPAK.HLP");
     ASSERT_TRUE(in) << "share/VORPAK.HLP";
     std::stringstream all;

@@ -344,4 +344,17 @@ TEST_F(ViewerTest, AFileThatCannotBeOpenedSaysSo) {
     EXPECT_EQ(result, kViewLeft);  // N moves on only in sequence mode
 }
 
+TEST_F(ViewerTest, ALinkShowsTheWholeFileItLeadsTo) {
+    // The link's own size is a few bytes; the file it leads to is read (and mapped) whole.
+    for (size_t size : {size_t{2000}, size_t{40000}}) {
+        SCOPED_TRACE(size);
+        drives.MakeFile('C', "TARGET.TXT", std::string(size - 10, 'a') + "\nlast line\n");
+        unlink(drives.Host('C', "LINK.TXT").c_str());
+        ASSERT_EQ(symlink("TARGET.TXT", drives.Host('C', "LINK.TXT").c_str()), 0);
+        View("LINK.TXT",
+             {{{}, {kKeyEnd}},
+              {[](VirtualTerminal& t) { EXPECT_EQ(Row(t, 3), "last line") << t.Dump(); }, {}}});
+    }
+}
+
 }  // namespace
