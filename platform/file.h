@@ -20,6 +20,8 @@ enum class OpenMode {
     kAppend,          // write at the end, created when missing
 };
 
+class WalkDirectory;
+
 class File {
   public:
     File() = default;
@@ -30,12 +32,19 @@ class File {
     File& operator=(const File&) = delete;
 
     ErrorCode Open(std::string_view path, OpenMode mode);
+    // A file of an open directory, by its name as the walk lists it, as kReadRegular opens it:
+    // one name looked up rather than a whole path (for commands that read many files of a
+    // directory).
+    ErrorCode OpenIn(const WalkDirectory& dir, std::string_view name);
     // Transfers as much as it can; `done` is what was actually transferred.
     ErrorCode Read(void* buffer, size_t length, size_t& done);
     ErrorCode ReadAt(uint64_t offset, void* buffer, size_t length, size_t& done);
     ErrorCode Write(const void* buffer, size_t length, size_t& done);
     ErrorCode Seek(int64_t offset, int whence, uint64_t& position);  // whence 0, 1, 2
     ErrorCode Size(uint64_t& size);
+    // The length the file had when it was opened (its status is taken then anyway), without
+    // asking again; false when it is not known.
+    bool OpenedSize(uint64_t& size) const;
     ErrorCode Truncate(uint64_t size);
     ErrorCode Sync();
     void Close();
@@ -43,6 +52,7 @@ class File {
 
   private:
     int fd_ = -1;
+    int64_t openedSize_ = -1;
 };
 
 ErrorCode ReadWholeFile(std::string_view path, std::string& out);

@@ -64,6 +64,7 @@ class WalkDirectory {
     }
 
   private:
+    friend class File;  // File::OpenIn opens files relative to the handle
     void Adopt(int fd, uint64_t device, const WalkDirectory& parent, std::string_view name);
 
     int fd_ = -1;

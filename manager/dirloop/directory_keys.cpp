@@ -481,6 +481,9 @@ constexpr DirectoryKeyBinding kBindings[] = {
     // Printing and washing the drive's free space.
     {'p', PrintFromTree, 0},
     {kKeyAltW, WashFromTree, kChecksVolume},
+    // Comparing.
+    {'c', CompareFromTree, 0},
+    {kKeyAltC, CompareBranchFromTree, 0},
     // Changing directories on the disk.
     {'m', MakeFromTree, kChecksVolume},
     {'r', RenameFromTree, kChecksVolume},
@@ -489,9 +492,6 @@ constexpr DirectoryKeyBinding kBindings[] = {
     {'v', VolumeFromTree, kChecksVolume},
     {kKeyAltG, GraftFromTree, kChecksVolume},
     {kKeyAltP, PruneFromTree, kChecksVolume},
-    // Commands of windows still to come.
-    {'c', kNotBuiltYet, 0},
-    {kKeyAltC, kNotBuiltYet, 0},
 };
 
 }  // namespace

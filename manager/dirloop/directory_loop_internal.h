@@ -49,3 +49,10 @@ KeyCode VolumeFromTree(DirectoryLoopRun& run, KeyCode key);
 // Alt+G, Alt+P: graft the current branch under another directory, prune it.
 KeyCode GraftFromTree(DirectoryLoopRun& run, KeyCode key);
 KeyCode PruneFromTree(DirectoryLoopRun& run, KeyCode key);
+
+// ---- Comparing (compare_keys.cpp) ------------------------------------------------------------
+
+// c: the current directory's files compared with another directory (when they are read and
+// there are any). Alt+C: the current branch compared with another.
+KeyCode CompareFromTree(DirectoryLoopRun& run, KeyCode key);
+KeyCode CompareBranchFromTree(DirectoryLoopRun& run, KeyCode key);

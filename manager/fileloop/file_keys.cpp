@@ -543,17 +543,18 @@ constexpr FileKeyBinding kBindings[] = {
     {'p', PrintKey, 0},
     {kKeyCtrlP, PrintKey, 0},
     {'s', ShadowKey, 0},
-    // Commands of windows still to come.
-    {'j', kNotBuiltYet, 0},
-    {kKeyCtrlJ, kNotBuiltYet, 0},
-    {kKeyAltJ, kNotBuiltYet, 0},
+    // Comparing (not in the archive window).
+    {'j', JuxKey, 0},
+    {kKeyCtrlJ, JuxKey, 0},
+    {kKeyAltJ, JuxKey, 0},
+    {kKeyAltF4, CompareKey, kRefusedInAutoview},
+    // Viewing, searching, help and archives (Alt+F2 still to come).
     {'v', View, kPassesInArchive},
     {kKeyAltV, View, kPassesInArchive},
     {kKeyCtrlV, ViewTagged, 0},
     {kKeyCtrlS, SearchKey, 0},
     {kKeyF1, Help, kPassesInArchive},
     {kKeyAltF2, kNotBuiltYet, kPassesInArchive},
-    {kKeyAltF4, kNotBuiltYet, kRefusedInAutoview},
     {kKeyAltF5, OpenAsArchive, 0},
     {kKeyCtrlF5, ArchiveTagged, 0},
 };

@@ -54,3 +54,11 @@ KeyCode MoveKey(FileLoopRun& run, KeyCode key);
 // In the archive window: a member command (e, v, Alt+V, Ctrl+E, Alt+E, d, Ctrl+D) through the
 // archive window's hook; elsewhere a beep.
 KeyCode ArchiveMember(FileLoopRun& run, KeyCode key);
+
+// ---- Comparing (compare_keys.cpp) ------------------------------------------------------------
+
+// j, Ctrl+J, Alt+J: the highlighted file compared with a partner (j asks for it) or its .BAK.
+KeyCode JuxKey(FileLoopRun& run, KeyCode key);
+// Alt+F4: the list compare of the directory in the Directory view, else the duplicate filter
+// (whose key is processed next: Home, or Esc when nothing is left).
+KeyCode CompareKey(FileLoopRun& run, KeyCode key);

@@ -1,14 +1,13 @@
 #include "manager/fileops/replace_prompts.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "core/tree.h"
+#include "manager/fileops/compare_bytes.h"
 #include "manager/fileops/fileops_state.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/prompt_text.h"
 #include "manager/filewin/file_window.h"
-#include "platform/file.h"
 #include "platform/text_cells.h"
 #include "screen/bar_texts.h"
 #include "screen/date_text.h"
@@ -124,22 +123,6 @@ std::string ReplaceQuestion(uint16_t attrs) {
     return words + "file exists, replace?";
 }
 
-bool CompareFileBytes(std::string_view first, std::string_view second) {
-    File a, b;
-    if (a.Open(first, OpenMode::kRead) || b.Open(second, OpenMode::kRead)) return false;
-    uint64_t sizeA = 0, sizeB = 0;
-    if (a.Size(sizeA) || b.Size(sizeB) || sizeA != sizeB) return false;
-    std::vector<char> bufA(1 << 16), bufB(1 << 16);
-    for (;;) {
-        size_t gotA = 0, gotB = 0;
-        if (a.Read(bufA.data(), bufA.size(), gotA) || b.Read(bufB.data(), bufB.size(), gotB))
-            return false;
-        if (gotA != gotB) return false;
-        if (gotA == 0) return true;
-        if (std::char_traits<char>::compare(bufA.data(), bufB.data(), gotA) != 0) return false;
-    }
-}
-
 int AskReplace(int column, std::string_view source, std::string_view target, int index,
                const FileStatus& targetStatus, int infoColumn) {
     const int row1 = gScreen.barRow1, row2 = gScreen.barRow2, row3 = gScreen.barRow3;
@@ -186,7 +169,7 @@ int AskReplace(int column, std::string_view source, std::string_view target, int
                     break;
                 }
                 ClearBox(row3, 0, row3, juxColumn - 1, gColours.framesColour);
-                if (CompareFileBytes(source, target)) {
+                if (CompareFileBytes(source, target) == kFilesIdentical) {
                     WriteFrames(row3, 0, "Files are identical, replace?");
                     WriteFrames(row3, juxColumn, "   ");
                     juxOffered = false;

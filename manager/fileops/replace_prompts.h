@@ -64,6 +64,3 @@ int AskReplaceMode(bool move, char& mode, int& force);
 
 // "Source: Paths are (full paths)", P toggles partial branch paths: Enter or Esc.
 int AskSourcePathMode(bool& partial);
-
-// Whether two files hold the same bytes; false when either cannot be read.
-bool CompareFileBytes(std::string_view first, std::string_view second);

@@ -21,6 +21,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
+#include "manager/tools/compare_commands.h"
 #include "manager/tools/print_commands.h"
 #include "manager/tools/wash_disk.h"
 #include "manager/viewer/help_viewer.h"
@@ -61,6 +62,7 @@ void ResetFileManagerState() {
     ResetHelp();
     ResetMappings();
     ResetFileOps();
+    ResetCompare();
     ResetPrintState();
     ResetWashState();
     ResetDirCommands();

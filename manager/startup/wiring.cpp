@@ -17,6 +17,7 @@
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/startup/startup.h"
+#include "manager/tools/compare_commands.h"
 #include "manager/tools/program_run.h"
 #include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
@@ -36,6 +37,11 @@ void QuitWhileLogging() {
 
 void ShowAboutWhileHeld() {
     ShowAbout();
+}
+
+// The replace prompt's Jux shows the two files; it needs no exit code.
+void ShowFilesSideBySide(std::string_view first, std::string_view second) {
+    RunCompareProgram(first, second);
 }
 
 }  // namespace
@@ -93,6 +99,8 @@ void WireFileManager() {
     gFileLoop.hooks.memberCommand = MemberCommand;
     // The point window of the file operations asks the directory window's log prompt.
     gFileOps.hooks.logPrompt = LogPrompt;
+    // The replace prompt's Jux (fileops) shows differing files through the compare program.
+    gFileOps.hooks.runCompareProgram = ShowFilesSideBySide;
     // The eXecute heading (dirwin) shows the system's available memory.
     gStatsPanel.freeMemory = AvailableMemory;
     // The viewer (viewer) runs the viewer program of the settings as every program is run.
@@ -149,9 +157,8 @@ std::vector<HookSlot> FileManagerHooks() {
         VPK_HOOK(gFileWindow.hooks.showInAutoview),
         VPK_HOOK(gLineEditor.showHelp),
         VPK_HOOK(gFileOps.hooks.logPrompt),
+        VPK_HOOK(gFileOps.hooks.runCompareProgram),
         VPK_HOOK(gStatsPanel.freeMemory),
         VPK_HOOK(gViewer.runViewerProgram),
-        // The compare program shown from the replace prompt.
-        VPK_HOOK_NOT_BUILT_YET(gFileOps.hooks.runCompareProgram),
     };
 }

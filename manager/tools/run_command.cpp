@@ -100,6 +100,13 @@ std::string QuotedHostPath(std::string_view path) {
 
 int RunCommand(const RunOptions& options, std::string_view commandLine, char drive,
                std::string_view directory) {
+    return RunProgram(options,
+                      {CommandProcessor(), "-c", std::string(StripStartPrefix(commandLine))}, drive,
+                      directory);
+}
+
+int RunProgram(const RunOptions& options, const std::vector<std::string>& argv, char drive,
+               std::string_view directory) {
     const char previousDrive = QueryCurrentDisk();
     SetDefaultDisk(drive);
     std::string dir(directory);
@@ -122,8 +129,6 @@ int RunCommand(const RunOptions& options, std::string_view commandLine, char dri
     if (options.cursor) SetCursorShape(kCursorUnderline);
 
     SuspendScreen();
-    const std::vector<std::string> argv = {CommandProcessor(), "-c",
-                                           std::string(StripStartPrefix(commandLine))};
     const int result = RunProgramAndWait(argv, workDir);
     if (options.pause) PauseWhileHandedOver(kPressAnyKeyText);
     ResumeScreen();

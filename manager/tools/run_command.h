@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The options of one run.
 struct RunOptions {
@@ -25,6 +26,12 @@ constexpr std::string_view kPressAnyKeyText = "Press any key to continue...";
 // current before. "START" prefixes run the rest in the same terminal. Returns the command
 // processor's exit code (128 + signal when a signal ended it, -1 when it could not start).
 int RunCommand(const RunOptions& options, std::string_view commandLine, char drive,
+               std::string_view directory);
+
+// The same for a fixed program started with an argument vector (no shell, no START prefix):
+// the terminal handed over and taken back, the drive and directory as RunCommand sets them.
+// Returns the program's exit code (128 + signal, -1 when it could not start).
+int RunProgram(const RunOptions& options, const std::vector<std::string>& argv, char drive,
                std::string_view directory);
 
 // The command processor: $COMSPEC as found at start-up, else /bin/sh.

@@ -12,20 +12,24 @@
 
 #include "platform/linux/fs_internal.h"
 #include "platform/linux/host_calls.h"
+#include "platform/walk.h"
 
 File::~File() {
     Close();
 }
 
-File::File(File&& other) noexcept : fd_(other.fd_) {
+File::File(File&& other) noexcept : fd_(other.fd_), openedSize_(other.openedSize_) {
     other.fd_ = -1;
+    other.openedSize_ = -1;
 }
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        openedSize_ = other.openedSize_;
         other.fd_ = -1;
+        other.openedSize_ = -1;
     }
     return *this;
 }
@@ -80,6 +84,7 @@ ErrorCode File::Open(std::string_view path, OpenMode mode) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     }
     fd_ = fd;
+    openedSize_ = statusKnown ? static_cast<int64_t>(st.st_size) : -1;
     return kNoError;
 }
 
@@ -131,6 +136,36 @@ ErrorCode File::Seek(int64_t offset, int whence, uint64_t& position) {
     if (pos < 0) return ErrorFromErrno(errno);
     position = static_cast<uint64_t>(pos);
     return kNoError;
+}
+
+ErrorCode File::OpenIn(const WalkDirectory& dir, std::string_view name) {
+    Close();
+    if (!dir.IsOpen() || name.empty() || name.find('/') != std::string_view::npos)
+        return kErrFileNotFound;
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    std::string host(name);
+    int fd = sys::Openat(dir.fd_, host.c_str(), flags);
+    if (fd < 0 && errno == ENOENT && HoldsShownBackslash(name)) {
+        host = HostNameOf(name);
+        fd = sys::Openat(dir.fd_, host.c_str(), flags);
+    }
+    if (fd < 0) return ErrorFromErrno(errno);
+    // Only a plain file is read, without waiting for a writer or a device.
+    struct stat st;
+    if (sys::Fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return kErrAccessDenied;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fd_ = fd;
+    openedSize_ = static_cast<int64_t>(st.st_size);
+    return kNoError;
+}
+
+bool File::OpenedSize(uint64_t& size) const {
+    if (fd_ < 0 || openedSize_ < 0) return false;
+    size = static_cast<uint64_t>(openedSize_);
+    return true;
 }
 
 ErrorCode File::Size(uint64_t& size) {

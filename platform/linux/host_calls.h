@@ -29,6 +29,9 @@ inline bool Injected() {
 inline int Open(const char* path, int flags, mode_t mode = 0) {
     return Injected() ? -1 : open(path, flags, mode);
 }
+inline int Openat(int dirFd, const char* name, int flags) {
+    return Injected() ? -1 : openat(dirFd, name, flags);
+}
 inline ssize_t Read(int fd, void* buffer, size_t length) {
     return Injected() ? -1 : read(fd, buffer, length);
 }

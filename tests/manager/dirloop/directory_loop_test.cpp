@@ -600,6 +600,7 @@ TEST_F(DirectoryLoopTest, KeysOfCommandsStillToComeBeepAndLeaveTheTreeAsItWas) {
         EXPECT_EQ(FindDirectoryKeyBinding(table[i].key), &table[i]) << "key bound twice";
         if (!table[i].handler) notBuilt.push_back(table[i].key);
     }
+    if (notBuilt.empty()) return;  // every key of the directory window is wired
     // The screen below the clock's row, and the path on that row.
     auto screen = [](VirtualTerminal& t) {
         std::string text = t.Text(0, 0, 58);

@@ -397,8 +397,8 @@ TEST_F(FileLoopTest, ResultCodesAndKeysStillToBeWired) {
                                EXPECT_EQ(Row(t, 22).substr(0, 4), "FILE");
                                EXPECT_EQ(t.BeepCount(), 0);
                            },
-                           {'j', kKeyCtrlJ, kKeyAltF2, kKeyAltF4}},
-                          {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 4); }, {'q'}}});
+                           {kKeyAltF2}},
+                          {[](VirtualTerminal& t) { EXPECT_EQ(t.BeepCount(), 1); }, {'q'}}});
     EXPECT_EQ(result, 'q');
     // Every key has one row; the rows of commands still to come beep and do nothing else.
     size_t count = 0;

@@ -7,6 +7,7 @@
 #include "platform/fault_injection.h"
 #include "platform/file.h"
 #include "platform/fs.h"
+#include "platform/walk.h"
 #include "support/temp_drive.h"
 
 namespace {
@@ -100,6 +101,38 @@ TEST_F(FileOpsTest, FilesReadWriteAndReplace) {
     size_t done = 0;
     EXPECT_EQ(file.ReadAt(2, buf, 3, done), kNoError);
     EXPECT_EQ(std::string(buf, done), "con");
+}
+
+TEST_F(FileOpsTest, FilesOpenedInAnOpenDirectory) {
+    drives.MakeFile('C', "dir/plain.txt", "plain");
+    drives.MakeFile('C', "dir/back\\slash", "shown");
+    drives.MakeDir('C', "dir/sub");
+    ASSERT_EQ(mkfifo(drives.Host('C', "dir/fifo").c_str(), 0600), 0);
+    WalkDirectory dir;
+    ASSERT_EQ(dir.Open("C:\\DIR"), kNoError);
+    File file;
+    uint64_t size = 0;
+    char buf[8];
+    size_t done = 0;
+    ASSERT_EQ(file.OpenIn(dir, "plain.txt"), kNoError);
+    EXPECT_TRUE(file.OpenedSize(size));
+    EXPECT_EQ(size, 5u);
+    EXPECT_EQ(file.Read(buf, sizeof buf, done), kNoError);
+    EXPECT_EQ(std::string(buf, done), "plain");
+    // A name as the walk shows it, a backslash as U+29F5.
+    ASSERT_EQ(file.OpenIn(dir, "back\u29F5slash"), kNoError);
+    EXPECT_EQ(file.Read(buf, sizeof buf, done), kNoError);
+    EXPECT_EQ(std::string(buf, done), "shown");
+    // Only plain files, never waiting for a writer; nothing beyond the directory.
+    EXPECT_EQ(file.OpenIn(dir, "fifo"), kErrAccessDenied);
+    EXPECT_EQ(file.OpenIn(dir, "sub"), kErrAccessDenied);
+    EXPECT_EQ(file.OpenIn(dir, "none"), kErrFileNotFound);
+    EXPECT_EQ(file.OpenIn(dir, "sub/../plain.txt"), kErrFileNotFound);
+    EXPECT_FALSE(file.OpenedSize(size));
+    // Counted as every open for reading is.
+    FaultInjector::FailNth(1, EIO);
+    EXPECT_NE(file.OpenIn(dir, "plain.txt"), kNoError);
+    FaultInjector::Reset();
 }
 
 TEST_F(FileOpsTest, VolumeQueries) {
