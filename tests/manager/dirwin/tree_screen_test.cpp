@@ -336,7 +336,7 @@ TEST_F(TreeScreenTest, WideNamesInTheNameFieldPathLineAndTitle) {
     gPanes.pane[0].fileSpecDisplay = "*.日本";
     DrawPaneTitle(0);
     EXPECT_EQ(vt->Text(1, 1, 15), "<tree: *.日本>─");
-    EXPECT_EQ(vt->AttrAt(1, 10), gColours.hotColour);  // the spec's cells lit
+    EXPECT_EQ(vt->AttrAt(1, 10), gColours.hotColour);  // the file specification's cells lit
     EXPECT_EQ(vt->AttrAt(1, 13), gColours.hotColour);
     EXPECT_EQ(vt->AttrAt(1, 14), kDefaultFramesColour);
     gPanes.split = false;
