@@ -8,8 +8,9 @@
 // drives ("matching paths"). An entry of no such set is a unique name.
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/file_sort.h"
@@ -51,15 +52,18 @@ bool SameName(const FileEntry& a, const FileEntry& b) {
     return EqualNoCase(a.DisplayName().data(), b.DisplayName().data());
 }
 
-// The walk meets the records in name order, scattered in memory: they and their names are
-// fetched this many places ahead.
-constexpr size_t kPrefetchRecords = 64;
+// The walk meets the records in name order, scattered in memory: each record, then its
+// directory, then its name are fetched that many places ahead, each step once the one before
+// has arrived.
+constexpr size_t kPrefetchRecords = 96;
+constexpr size_t kPrefetchDirectories = 64;
 constexpr size_t kPrefetchNames = 32;
 
 void Prefetch(const std::vector<FileEntry*>& sorted, size_t at) {
-    if (at + kPrefetchRecords < sorted.size()) __builtin_prefetch(sorted[at + kPrefetchRecords]);
-    if (at + kPrefetchNames < sorted.size())
-        __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
+    const size_t n = sorted.size();
+    if (at + kPrefetchRecords < n) __builtin_prefetch(sorted[at + kPrefetchRecords]);
+    if (at + kPrefetchDirectories < n) __builtin_prefetch(sorted[at + kPrefetchDirectories]->owner);
+    if (at + kPrefetchNames < n) __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
 }
 
 using Sorted = std::vector<FileEntry*>;
@@ -74,14 +78,24 @@ char DriveOf(const Sorted& sorted, size_t position) {
     return dir->disk ? dir->disk->driveLetter : 0;
 }
 
-// The directory path without its drive part ("C:"), upper-cased.
-std::string PathWithoutDrive(const Sorted& sorted, size_t position) {
-    std::string path = sorted[position]->owner->FullPath();
-    path.erase(0, std::min<size_t>(2, path.size()));
-    for (char& c : path)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return path;
-}
+// Directory paths without their drive part ("C:"), upper-cased, made once per directory.
+class PathKeys {
+  public:
+    const std::string& Of(const SubdirInfo* dir) {
+        auto [it, added] = keys_.try_emplace(dir);
+        if (added) {
+            std::string path = dir->FullPath();
+            path.erase(0, std::min<size_t>(2, path.size()));
+            for (char& c : path)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            it->second = std::move(path);
+        }
+        return it->second;
+    }
+
+  private:
+    std::unordered_map<const SubdirInfo*, std::string> keys_;
+};
 
 // What the choice keeps of one set of duplicates.
 void KeepOfSet(const Sorted& sorted, const Positions& set, char choice, Positions& kept) {
@@ -120,8 +134,8 @@ void KeepOfSet(const Sorted& sorted, const Positions& set, char choice, Position
 
 // One name's entries (in list order): the sets of duplicates among them under the scope, and
 // the entries that belong to none.
-void SplitName(const Sorted& sorted, const Positions& name, int scope, std::vector<Positions>& sets,
-               Positions& alone) {
+void SplitName(const Sorted& sorted, const Positions& name, int scope, PathKeys& paths,
+               std::vector<Positions>& sets, Positions& alone) {
     if (name.size() < 2) {
         alone.insert(alone.end(), name.begin(), name.end());
         return;
@@ -141,18 +155,21 @@ void SplitName(const Sorted& sorted, const Positions& name, int scope, std::vect
         sets.push_back(name);
         return;
     }
-    std::map<std::string, Positions> byPath;  // a name has few entries
-    for (size_t e : name) byPath[PathWithoutDrive(sorted, e)].push_back(e);
-    // Keep the list's order within the sets and among the lone entries.
-    for (size_t e : name) {
-        auto it = byPath.find(PathWithoutDrive(sorted, e));
-        if (it == byPath.end()) continue;
-        if (it->second.size() > 1) {
-            sets.push_back(std::move(it->second));
+    // The entries of one path, in list order within it.
+    std::vector<std::pair<const std::string*, size_t>> byPath;
+    for (size_t e : name) byPath.emplace_back(&paths.Of(sorted[e]->owner), e);
+    std::stable_sort(byPath.begin(), byPath.end(),
+                     [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    for (size_t from = 0; from < byPath.size();) {
+        size_t to = from + 1;
+        while (to < byPath.size() && *byPath[to].first == *byPath[from].first) ++to;
+        if (to - from == 1) {
+            alone.push_back(byPath[from].second);
         } else {
-            alone.push_back(e);
+            Positions& set = sets.emplace_back();
+            for (size_t k = from; k < to; ++k) set.push_back(byPath[k].second);
         }
-        byPath.erase(it);
+        from = to;
     }
 }
 
@@ -176,17 +193,25 @@ void DrawPrompt(int scope) {
 
 }  // namespace
 
-size_t DropDuplicates(char choice, int scope) {
-    PaneState& pane = gPanes.pane[gPanes.current];
-    FileList& list = pane.fileList;
+void SortForDuplicates() {
+    const PaneState& pane = gPanes.pane[gPanes.current];
     const SortState saved = gSort;
     gSort.sortBy =
         pane.viewMode == ViewMode::kGlobal ? kSortCriterionCompareNoDrive : kSortCriterionCompare;
     gSort.descending = false;
     gSort.sortPath = false;
-    SortFileList(list.entries.size(), false);
+    SortFileList(pane.fileList.entries.size(), false);
     gSort = saved;
+}
 
+size_t DropDuplicates(char choice, int scope) {
+    SortForDuplicates();
+    return DropSortedDuplicates(choice, scope);
+}
+
+size_t DropSortedDuplicates(char choice, int scope) {
+    PaneState& pane = gPanes.pane[gPanes.current];
+    FileList& list = pane.fileList;
     const bool wasBusy = gErrors.busy;
     SetBusy(true);
     const Sorted& sorted = list.entries;
@@ -204,6 +229,7 @@ size_t DropDuplicates(char choice, int scope) {
     };
     Positions name, alone, kept;
     std::vector<Positions> sets;
+    PathKeys paths;
     for (size_t i = 0; i < sorted.size();) {
         size_t end = i + 1;
         for (; end < sorted.size(); ++end) {
@@ -220,7 +246,7 @@ size_t DropDuplicates(char choice, int scope) {
         sets.clear();
         alone.clear();
         kept.clear();
-        SplitName(sorted, name, scope, sets, alone);
+        SplitName(sorted, name, scope, paths, sets, alone);
         if (choice == kUniqueNames) kept = alone;
         for (const Positions& set : sets) KeepOfSet(sorted, set, choice, kept);
         for (size_t p : kept) keepAt(p);
