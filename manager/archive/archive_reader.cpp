@@ -13,7 +13,23 @@ ErrorCode FileArchiveSource::Open(std::string_view path) {
 ErrorCode FileArchiveSource::ReadAt(uint64_t offset, void* buffer, size_t length, size_t& done) {
     done = 0;
     if (offset >= size_) return kNoError;
-    return file_.ReadAt(offset, buffer, length, done);
+    // Headers are small and read one after another: they come from a window of the file read
+    // at once, so a directory of many members costs few reads.
+    if (length > kReadWindow / 4) return file_.ReadAt(offset, buffer, length, done);
+    const uint64_t wanted = std::min<uint64_t>(length, size_ - offset);
+    if (offset < windowAt_ || offset + wanted > windowAt_ + window_.size()) {
+        window_.resize(kReadWindow);
+        size_t got = 0;
+        if (ErrorCode rc = file_.ReadAt(offset, window_.data(), window_.size(), got)) {
+            window_.clear();
+            return rc;
+        }
+        window_.resize(got);
+        windowAt_ = offset;
+    }
+    done = static_cast<size_t>(std::min<uint64_t>(wanted, windowAt_ + window_.size() - offset));
+    std::memcpy(buffer, window_.data() + (offset - windowAt_), done);
+    return kNoError;
 }
 
 ErrorCode MemoryArchiveSource::ReadAt(uint64_t offset, void* buffer, size_t length, size_t& done) {

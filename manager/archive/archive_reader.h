@@ -53,8 +53,11 @@ class FileArchiveSource : public ArchiveSource {
     ErrorCode ReadAt(uint64_t offset, void* buffer, size_t length, size_t& done) override;
 
   private:
+    static constexpr size_t kReadWindow = 64 * 1024;
     File file_;
     uint64_t size_ = 0;
+    std::vector<unsigned char> window_;  // the bytes from windowAt_ on
+    uint64_t windowAt_ = 0;
 };
 
 class MemoryArchiveSource : public ArchiveSource {

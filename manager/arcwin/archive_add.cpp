@@ -9,11 +9,11 @@
 #include "core/file_list.h"
 #include "core/logging.h"
 #include "core/tree.h"
-#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/archive_state.h"
 #include "manager/arcwin/archive_window.h"
 #include "manager/arcwin/archiver_args.h"
 #include "manager/arcwin/archiver_run.h"
+#include "manager/arcwin/arcwin_internal.h"
 #include "manager/process/process_globals.h"
 #include "platform/file.h"
 #include "platform/fs.h"
@@ -101,9 +101,10 @@ void DrawOptions(const AddOptions& o) {
     Hot(row2, 10, o.def->name);
     Frames(row2, 57, "store Paths:");
     Hot(row2, 63, "P");
-    Hot(row2, 70, o.paths == StorePaths::kNone       ? "None    "
-                  : o.paths == StorePaths::kRelative ? "Relative"
-                                                     : "Full    ");
+    Hot(row2, 70,
+        o.paths == StorePaths::kNone       ? "None    "
+        : o.paths == StorePaths::kRelative ? "Relative"
+                                           : "Full    ");
     Frames(row3, 0, "Background Execution:");
     Hot(row3, 0, "B");
     Hot(row3, 22, o.background ? "Yes" : "No ");
@@ -287,7 +288,8 @@ KeyCode ArchiveTaggedCommand(FileLoopRun& run, KeyCode) {
         std::string name = typed;
         if ((typed.size() >= 2 && typed[1] == ':') || typed[0] == '\\') {
             const size_t cut = typed.find_last_of('\\');
-            std::string typedDir = cut == std::string::npos ? typed.substr(0, 2) : typed.substr(0, cut + 1);
+            std::string typedDir =
+                cut == std::string::npos ? typed.substr(0, 2) : typed.substr(0, cut + 1);
             if (typedDir[0] == '\\') typedDir = std::string(1, dir[0]) + ":" + typedDir;
             dir = typedDir;
             name = cut == std::string::npos ? typed.substr(2) : typed.substr(cut + 1);
@@ -303,9 +305,8 @@ KeyCode ArchiveTaggedCommand(FileLoopRun& run, KeyCode) {
         auto job = std::make_unique<AddJob>();
         if (!MakeArchiveWorkDir(job->work)) return 0;
         job->targetDir = dir;
-        std::vector<std::string> argv(words.begin(),
-                                      listWord.present ? words.begin() + listWord.wordIndex
-                                                       : words.end());
+        std::vector<std::string> argv(
+            words.begin(), listWord.present ? words.begin() + listWord.wordIndex : words.end());
         argv.push_back(targetHost);
         const std::string listHost = listWord.present ? job->work.Child(listWord.fileName) : "";
         if (listWord.present) {

@@ -8,16 +8,16 @@
 #include "core/tree.h"
 #include "manager/archive/archive_reader.h"
 #include "manager/archive/archiver_def.h"
-#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/archive_state.h"
 #include "manager/arcwin/archiver_args.h"
 #include "manager/arcwin/archiver_run.h"
+#include "manager/arcwin/arcwin_internal.h"
+#include "platform/file.h"
 #include "screen/command_bar.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/prompt.h"
 #include "screen/screen.h"
-#include "platform/file.h"
 #include "settings/colour_scheme.h"
 
 namespace {

@@ -33,8 +33,8 @@ struct OpenedArchive {
     std::string hostPath;     // what the archivers are given
     std::string displayName;  // the file's name
     uint64_t size = 0;
-    bool hasPaths = false;       // some member has a directory part
-    bool needsPassword = false;  // some member is encrypted
+    bool hasPaths = false;               // some member has a directory part
+    bool needsPassword = false;          // some member is encrypted
     std::vector<ArchiveMember> members;  // as read; an entry's readIndex is its member's index
     std::vector<MemberRefusal> refused;  // index for index
     size_t refusedCount = 0;

@@ -15,9 +15,9 @@
 #include "manager/archive/archive_detect.h"
 #include "manager/archive/archive_listing.h"
 #include "manager/arcwin/archive_state.h"
-#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/archiver_args.h"
 #include "manager/arcwin/archiver_run.h"
+#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/pseudo_disk.h"
 #include "manager/dirwin/stats_panel.h"
 #include "manager/dirwin/tree_window.h"
@@ -26,6 +26,8 @@
 #include "manager/filewin/sort_prompt.h"
 #include "manager/filewin/tagging.h"
 #include "manager/process/process_globals.h"
+#include "manager/tools/print_commands.h"
+#include "manager/viewer/help_viewer.h"
 #include "manager/viewer/viewer.h"
 #include "platform/fs.h"
 #include "platform/text_cells.h"
@@ -77,7 +79,6 @@ bool ReadMembers(const ArchiverDef& def, const std::string& path, const std::str
     reader->Close();
     return true;
 }
-
 
 void ResetArchiveWindow() {
     if (gArcWin.archive.disk) FreePseudoDisk(gArcWin.archive.disk);
@@ -298,6 +299,14 @@ void ArchiveDirLoop() {
                 RedrawArchiveBar();
                 if (gTree.psiCurrent) DrawDirFiles();
                 continue;
+            case 'p':
+                PrintMenu();
+                RedrawArchiveBar();
+                continue;
+            case kKeyF1:
+                ShowHelp(kHelpDirectoryWindow);
+                RedrawArchiveBar();
+                continue;
             case kKeyF4: {
                 const int next = (static_cast<int>(gKeyboard.ModifierLatch) + 1) % 3;
                 DrawCommandBar(static_cast<KeyModifier>(next), true);
@@ -333,9 +342,10 @@ bool BuildArchiveTree(const ArchiverDef& def, const FileEntry& entry, const std:
     a.size = entry.size;
     a.members = std::move(members);
     a.refused = CheckMemberNames(a.members);
-    a.refusedCount = static_cast<size_t>(
-        std::count_if(a.refused.begin(), a.refused.end(),
-                      [](MemberRefusal r) { return r != MemberRefusal::kNone; }));
+    a.refusedCount =
+        static_cast<size_t>(std::count_if(a.refused.begin(), a.refused.end(), [](MemberRefusal r) {
+            return r != MemberRefusal::kNone;
+        }));
     gArcWin.password.clear();
     gArcWin.emptied = false;
     PseudoDiskFacts facts;
@@ -394,7 +404,8 @@ int OpenArchive(int mode, int index) {
     const std::string listing = work.Child(kListingFileName);
     std::string host;
     HostPathFromDrivePath(path, host);
-    const bool listed = mode != kOpenArchive || ChooseMemberSource(*def, path) == MemberSource::kListing;
+    const bool listed =
+        mode != kOpenArchive || ChooseMemberSource(*def, path) == MemberSource::kListing;
     int result = 0;
     if (listed) {
         const std::string directory = entry.owner ? entry.owner->FullPath() : std::string();

@@ -8,9 +8,9 @@
 #include "screen/key_codes.h"
 
 // Modes of OpenArchive.
-constexpr int kOpenArchive = 0;      // Alt+F5
-constexpr int kViewArchive = 1;      // v outside the archive window
-constexpr int kViewArchiveAlt = 2;   // Alt+V outside the archive window
+constexpr int kOpenArchive = 0;     // Alt+F5
+constexpr int kViewArchive = 1;     // v outside the archive window
+constexpr int kViewArchiveAlt = 2;  // Alt+V outside the archive window
 
 // Opens or views the current list's entry at `index`. 1 when it was handled as an archive, 0
 // when the file was viewed instead.

@@ -33,7 +33,8 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
     char quote = 0;
     for (size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
-        if (!quote && c == '\\' && i + 1 < line.size() && (line[i + 1] == '\'' || line[i + 1] == '"')) {
+        if (!quote && c == '\\' && i + 1 < line.size() &&
+            (line[i + 1] == '\'' || line[i + 1] == '"')) {
             // A quote written as \' between quoted parts, as QuoteCommandWord writes it.
             word += line[++i];
             inWord = true;

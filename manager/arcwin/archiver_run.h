@@ -12,12 +12,12 @@
 
 struct ArchiverRun {
     std::vector<std::string> argv;
-    std::string directory;   // where it runs (host or drive form)
-    std::string input;       // a list file given as standard input (host path)
-    std::string output;      // a listing file its standard output goes to (host path, new)
-    bool visible = false;    // the output shown on the terminal, handed over
-    bool pause = false;      // visible: a key is waited for before the screen comes back
-    bool background = false; // run from a second thread: the screen and keyboard are not used
+    std::string directory;    // where it runs (host or drive form)
+    std::string input;        // a list file given as standard input (host path)
+    std::string output;       // a listing file its standard output goes to (host path, new)
+    bool visible = false;     // the output shown on the terminal, handed over
+    bool pause = false;       // visible: a key is waited for before the screen comes back
+    bool background = false;  // run from a second thread: the screen and keyboard are not used
 };
 
 // The archiver's exit code, 128 + a signal, or -1 when it could not be started.

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/tree.h"
-#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/archive_state.h"
 #include "manager/arcwin/archive_window.h"
 #include "manager/arcwin/archiver_args.h"
 #include "manager/arcwin/archiver_run.h"
+#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/member_commands.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/progress_bar.h"
@@ -29,7 +29,8 @@ namespace {
 
 constexpr int kDeleteNameColumn = 13;
 constexpr int kDeletingNameColumn = 10;
-constexpr HintLine kHintYesNoAll = {49, "Yes  No  All files  Esc cancel", HintLighting::kHotLetters};
+constexpr HintLine kHintYesNoAll = {49, "Yes  No  All files  Esc cancel",
+                                    HintLighting::kHotLetters};
 
 void Frames(int row, int column, std::string_view text) {
     WriteTextUtf8(row, column, text, gColours.framesColour);

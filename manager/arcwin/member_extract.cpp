@@ -11,10 +11,10 @@
 
 #include "core/file_list.h"
 #include "core/tree.h"
-#include "manager/arcwin/arcwin_internal.h"
 #include "manager/arcwin/archive_state.h"
 #include "manager/arcwin/archiver_args.h"
 #include "manager/arcwin/archiver_run.h"
+#include "manager/arcwin/arcwin_internal.h"
 #include "manager/fileops/dest_path.h"
 #include "manager/fileops/path_fit.h"
 #include "manager/fileops/replace_prompts.h"
@@ -328,8 +328,8 @@ int ExtractTagged(bool withPaths) {
                 refused.push_back(m.name + (link ? " (a link)" : " (not extracted)"));
                 continue;
             }
-            std::vector<std::string> dirs = withPaths ? MemberDirectories(m.name)
-                                                      : std::vector<std::string>();
+            std::vector<std::string> dirs =
+                withPaths ? MemberDirectories(m.name) : std::vector<std::string>();
             if (!PathBelowIsSafe(dest, dirs)) {
                 refused.push_back(m.name + " (through a link)");
                 continue;
@@ -357,8 +357,8 @@ int ExtractTagged(bool withPaths) {
                 refused.push_back(refusal);
                 continue;
             }
-            std::vector<std::string> dirs = withPaths ? MemberDirectories(m.name)
-                                                      : std::vector<std::string>();
+            std::vector<std::string> dirs =
+                withPaths ? MemberDirectories(m.name) : std::vector<std::string>();
             if (!PathBelowIsSafe(dest, dirs)) {
                 refused.push_back(m.name + " (through a link)");
                 continue;

@@ -11,31 +11,24 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
-// The components of a stored name, without empty and "." ones, letters folded so that names
-// differing only in case (one file on a case-blind file system) count as one.
-std::vector<std::string> FoldedComponents(std::string_view stored) {
-    std::vector<std::string> parts;
-    std::string part;
-    auto flush = [&]() {
-        if (!part.empty() && part != ".") parts.push_back(part);
-        part.clear();
-    };
-    for (char c : stored) {
-        if (IsSeparator(c)) {
-            flush();
-        } else {
-            part += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
-    }
-    flush();
-    return parts;
-}
-
-std::string Joined(const std::vector<std::string>& parts, size_t count) {
+// A stored name as the link rule compares it: "/" separating its non-empty components
+// (without "." ones), letters folded so that names differing only in case (one file on a
+// case-blind file system) count as one.
+std::string FoldedPath(std::string_view stored) {
     std::string out;
-    for (size_t i = 0; i < count; ++i) {
-        if (i) out += '/';
-        out += parts[i];
+    out.reserve(stored.size());
+    size_t i = 0;
+    while (i < stored.size()) {
+        while (i < stored.size() && IsSeparator(stored[i])) ++i;
+        size_t end = i;
+        while (end < stored.size() && !IsSeparator(stored[end])) ++end;
+        const std::string_view part = stored.substr(i, end - i);
+        if (!part.empty() && part != ".") {
+            if (!out.empty()) out += '/';
+            for (char c : part)
+                out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        i = end;
     }
     return out;
 }
@@ -45,7 +38,8 @@ std::string Joined(const std::vector<std::string>& parts, size_t count) {
 MemberRefusal CheckMemberName(std::string_view stored) {
     if (stored.empty()) return MemberRefusal::kNone;
     if (IsSeparator(stored[0])) return MemberRefusal::kAbsolute;
-    if (stored.size() >= 2 && stored[1] == ':' && std::isalpha(static_cast<unsigned char>(stored[0])))
+    if (stored.size() >= 2 && stored[1] == ':' &&
+        std::isalpha(static_cast<unsigned char>(stored[0])))
         return MemberRefusal::kDriveLetter;
     size_t start = 0;
     while (start <= stored.size()) {
@@ -64,21 +58,23 @@ bool IsDirectoryMember(const ArchiveMember& member) {
 
 std::vector<MemberRefusal> CheckMemberNames(const std::vector<ArchiveMember>& members) {
     std::vector<MemberRefusal> out(members.size(), MemberRefusal::kNone);
+    std::vector<std::string> paths(members.size());
     // Every member that is not a directory is a place no other member's path may pass.
-    std::unordered_set<std::string> blockers;
-    std::vector<std::vector<std::string>> parts(members.size());
+    std::unordered_set<std::string_view> blockers;
+    blockers.reserve(members.size());
     for (size_t i = 0; i < members.size(); ++i) {
         out[i] = CheckMemberName(members[i].name);
         if (out[i] == MemberRefusal::kNone && members[i].link) out[i] = MemberRefusal::kLink;
-        parts[i] = FoldedComponents(members[i].name);
-        if (!IsDirectoryMember(members[i]) && !parts[i].empty())
-            blockers.insert(Joined(parts[i], parts[i].size()));
+        paths[i] = FoldedPath(members[i].name);
     }
-    if (blockers.empty()) return out;
+    for (size_t i = 0; i < members.size(); ++i)
+        if (!IsDirectoryMember(members[i]) && !paths[i].empty()) blockers.insert(paths[i]);
     for (size_t i = 0; i < members.size(); ++i) {
         if (out[i] != MemberRefusal::kNone) continue;
-        for (size_t n = 1; n < parts[i].size(); ++n) {
-            if (blockers.count(Joined(parts[i], n))) {
+        const std::string_view path = paths[i];
+        for (size_t cut = path.find('/'); cut != std::string_view::npos;
+             cut = path.find('/', cut + 1)) {
+            if (blockers.count(path.substr(0, cut))) {
                 out[i] = MemberRefusal::kThroughLink;
                 break;
             }

@@ -58,8 +58,9 @@ class DirectoryIndex {
     SubdirInfo* Make(const std::string& key) {
         const size_t cut = key.find_last_of('\\');
         SubdirInfo* parent = cut == std::string::npos ? root_ : Find(key.substr(0, cut));
-        const std::string_view name =
-            cut == std::string::npos ? std::string_view(key) : std::string_view(key).substr(cut + 1);
+        const std::string_view name = cut == std::string::npos
+                                          ? std::string_view(key)
+                                          : std::string_view(key).substr(cut + 1);
         SubdirInfo* dir = PrependChildNode(parent, name);
         dir->level = parent->level + 1;
         dir->nameWidth = static_cast<uint16_t>(

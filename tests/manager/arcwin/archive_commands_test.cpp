@@ -35,7 +35,8 @@ class ArchiveAddTest : public ArchiveSessionTest, public ::testing::WithParamInt
         const std::string shown = adder.shown;
         return {{{}, {kKeyCtrlF5}},
                 {[](VirtualTerminal& t) {
-                     EXPECT_EQ(Row(t, 22).substr(0, 28), "ARCHIVE all tagged files to:") << t.Dump();
+                     EXPECT_EQ(Row(t, 22).substr(0, 28), "ARCHIVE all tagged files to:")
+                         << t.Dump();
                  },
                  Typed("NEW", keys)},
                 {[shown](VirtualTerminal& t) {
@@ -85,7 +86,7 @@ TEST_F(ArchiveAddTest, OnlyArchiversThatAddAreOffered) {
                       {name, {kKeyEsc}},
                       {{}, {kKeyEsc, 'q'}}});
     EXPECT_EQ(names, (std::vector<std::string>{"Zip/Unzip", "ARJ (Arj ", "7-Zip/p7z", "Zip/Unzip",
-                                                "7-Zip/p7z"}));
+                                               "7-Zip/p7z"}));
     EXPECT_FALSE(drives.Exists('C', "SRC/NEW.zip"));
 }
 
@@ -96,8 +97,8 @@ TEST_F(ArchiveAddTest, AFailedRunLeavesTheArchiveAsItWas) {
     const std::string before = drives.ReadFile('C', "SRC/NEW.7z");
     std::string message;
     std::vector<SessionStep> steps = {{{}, {kKeyEnter, kKeyDown, 't', 't'}}};
-    for (SessionStep& s :
-         AddSteps({"", 2, "7-Zip", ""}, true, [this] { RunIn(drives.Host('C', "SRC"), "rm C.TXT"); }))
+    for (SessionStep& s : AddSteps({"", 2, "7-Zip", ""}, true,
+                                   [this] { RunIn(drives.Host('C', "SRC"), "rm C.TXT"); }))
         steps.push_back(std::move(s));
     steps.push_back({[&message](VirtualTerminal& t) { message = Row(t, 24); }, {kKeyEnter}});
     steps.push_back({{}, {kKeyEsc, 'q'}});
@@ -182,6 +183,31 @@ TEST_F(ArchiveUseTest, DeletingTheLastMemberRemovesTheArchive) {
           {kKeyEsc, 'q'}}});
     EXPECT_FALSE(drives.Exists('C', "ARC/T.ZIP"));
     EXPECT_TRUE(drives.Exists('C', "ARC/KEEP.TXT"));
+}
+
+TEST_F(ArchiveUseTest, TaggedMembersAreDeletedAndTheWindowShowsWhatIsLeft) {
+    for (const char* name : {"A.TXT", "B.TXT", "C.TXT"})
+        drives.MakeFile('C', std::string("SRC/") + name, name);
+    drives.MakeDir('C', "ARC");
+    ASSERT_EQ(RunIn(drives.Host('C', "SRC"), "zip -q ../ARC/T.ZIP A.TXT B.TXT C.TXT"), 0);
+    Run({"C:\\ARC"}, {{{}, {kKeyEnter, kKeyAltF5}},
+                      {{}, {'t', 't', kKeyCtrlD}},
+                      {[](VirtualTerminal& t) {
+                           EXPECT_EQ(Row(t, 24).substr(0, 29), "Confirm delete for each file?")
+                               << t.Dump();
+                       },
+                       {'N'}},
+                      {[](VirtualTerminal& t) {
+                           EXPECT_FALSE(ScreenHas(t, "A       .TXT")) << t.Dump();
+                           EXPECT_FALSE(ScreenHas(t, "B       .TXT"));
+                           EXPECT_TRUE(ScreenHas(t, "C       .TXT"));
+                           EXPECT_EQ(t.Text(10, 67, 11), "          1");
+                       },
+                       {kKeyEsc, kKeyEsc, 'q'}}});
+    const std::string listed = ListedNames(drives.Host('C', "ARC/T.ZIP"));
+    EXPECT_EQ(listed.find("A.TXT"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("B.TXT"), std::string::npos) << listed;
+    EXPECT_NE(listed.find("C.TXT"), std::string::npos) << listed;
 }
 
 }  // namespace

@@ -52,24 +52,43 @@ TEST(ArchiverArgs, MembersAndPasswordsAreWordsOfTheirOwn) {
     const Case cases[] = {
         // unzip takes "--" for a name: a leading "-" and pattern characters are escaped.
         {"Zip/Unzip [LFN]", "unzip -o -j", "", {"-x"}, {"unzip", "-o", "-j", "/a.zip", "\\-x"}},
-        {"Zip/Unzip [LFN]", "unzip -o", "pw", {"DOCS\\a*[1]?.txt"},
+        {"Zip/Unzip [LFN]",
+         "unzip -o",
+         "pw",
+         {"DOCS\\a*[1]?.txt"},
          {"unzip", "-o", "-P", "pw", "/a.zip", "DOCS/a\\*\\[1]\\?.txt"}},
         // The others get "--" once, before the first name beginning with "-".
-        {"7-Zip/p7zip", "7z e -y -spd", "pw", {"ok", "-x", "-y"},
+        {"7-Zip/p7zip",
+         "7z e -y -spd",
+         "pw",
+         {"ok", "-x", "-y"},
          {"7z", "e", "-y", "-spd", "-ppw", "/a.zip", "ok", "--", "-x", "-y"}},
-        {"ARJ (Arj for Linux)", "arj x -y -p", "pw", {"A\\B"},
+        {"ARJ (Arj for Linux)",
+         "arj x -y -p",
+         "pw",
+         {"A\\B"},
          {"arj", "x", "-y", "-p", "-gpw", "/a.zip", "A/B"}},
-        {"RAR (unar)", "unar -q -f -D", "p w", {"-r"},
+        {"RAR (unar)",
+         "unar -q -f -D",
+         "p w",
+         {"-r"},
          {"unar", "-q", "-f", "-D", "-p", "p w", "/a.zip", "--", "-r"}},
         // lha matches names without lower-case letters in lower case, as it shows them.
-        {"LZH (lhasa)", "lha xf", "", {"DOCS\\READ.ME", "Mixed.TXT"},
+        {"LZH (lhasa)",
+         "lha xf",
+         "",
+         {"DOCS\\READ.ME", "Mixed.TXT"},
          {"lha", "xf", "/a.zip", "docs/read.me", "Mixed.TXT"}},
         // A program of its own: the rules of the definition's name.
         {"Zip/Other", "/opt/x/pk e", "pw", {}, {"/opt/x/pk", "e", "-Ppw", "/a.zip"}},
         {"PKZip 2.50", "pk e", "pw", {}, {"pk", "e", "-pass=pw", "/a.zip"}},
         {"Some archiver", "sa e", "pw", {}, {"sa", "e", "-spw", "/a.zip"}},
         // Definitions named "LH..." give member paths a leading separator.
-        {"LHarc", "lharc e", "", {"DOCS\\README", "TOP"}, {"lharc", "e", "/a.zip", "/DOCS/README", "TOP"}},
+        {"LHarc",
+         "lharc e",
+         "",
+         {"DOCS\\README", "TOP"},
+         {"lharc", "e", "/a.zip", "/DOCS/README", "TOP"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templ);

@@ -112,8 +112,8 @@ class HostileArchiveTest : public ArchiveSessionTest,
             drives.MakeFile('C', "OUT/EVIL2.TXT", "evil\n");
             const std::string a = Quote(target);
             ASSERT_EQ(RunIn(src, "7z a -bd " + a + " GOOD.TXT > /dev/null"), 0);
-            ASSERT_EQ(RunIn(src + "/W", "7z a -bd -spf " + a + " ../EVIL1.TXT " +
-                                            Quote(absolute) + " 'C:\\EVIL3.TXT' > /dev/null"),
+            ASSERT_EQ(RunIn(src + "/W", "7z a -bd -spf " + a + " ../EVIL1.TXT " + Quote(absolute) +
+                                            " 'C:\\EVIL3.TXT' > /dev/null"),
                       0);
             RunIn(src, "rm " + Quote(absolute));
             ASSERT_EQ(RunIn(src, "ln -s " + Quote(outside) + " LNK && 7z a -bd -snl " + a +
@@ -155,9 +155,7 @@ TEST_P(HostileArchiveTest, NothingIsWrittenOutsideTheDestination) {
          {[&refusedLine](VirtualTerminal& t) { refusedLine = Row(t, 24); }, {kKeyEnter}},
          {{}, {kKeyCtrlE}},
          {{}, Destination("D:\\FLAT", {'Y'})},
-         {[](VirtualTerminal& t) {
-              EXPECT_EQ(Row(t, 24).substr(0, 8), "Refused ") << t.Dump();
-          },
+         {[](VirtualTerminal& t) { EXPECT_EQ(Row(t, 24).substr(0, 8), "Refused ") << t.Dump(); },
           {kKeyEnter}},
          {{}, {kKeyEsc, kKeyEsc, kKeyEsc, kKeyEsc, 'q'}}});
     // The user was told which members were refused (the count, and the first by name).
@@ -182,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(Archivers, HostileArchiveTest,
 // it, so the member is refused and the place the link names stays empty.
 TEST_F(HostileArchiveTest, NoMemberIsPlacedThroughALinkInTheDestination) {
     drives.MakeFile('C', "SRC/SUB/X.TXT", "x\n");
-    ASSERT_EQ(RunIn(drives.Host('C', "SRC"), "zip -q -r " + Quote(drives.Host('C', "ARC/T.ZIP")) +
-                                                 " SUB"),
+    ASSERT_EQ(RunIn(drives.Host('C', "SRC"),
+                    "zip -q -r " + Quote(drives.Host('C', "ARC/T.ZIP")) + " SUB"),
               0);
     drives.MakeDir('D', "DEST");
     ASSERT_EQ(RunIn(drives.Host('D', "DEST"), "ln -s " + Quote(outside) + " SUB"), 0);

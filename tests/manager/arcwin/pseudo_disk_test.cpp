@@ -41,9 +41,8 @@ class PseudoDiskTest : public FileManagerTest {
 
 TEST_F(PseudoDiskTest, DirectoriesComeFromMemberPaths) {
     const std::vector<ArchiveMember> members = {
-        Member("DOCS/README"),   Member("A/B/C.TXT", 5), Member("EMPTY/", 0),
-        Member("zeta\\x.txt"),   Member("TOP.TXT", 7),   Member("A/first.txt"),
-        Member("//lead/y"),
+        Member("DOCS/README"), Member("A/B/C.TXT", 5), Member("EMPTY/", 0), Member("zeta\\x.txt"),
+        Member("TOP.TXT", 7),  Member("A/first.txt"),  Member("//lead/y"),
     };
     PseudoDiskFacts facts;
     disk = BuildPseudoDisk(members, 0, facts);
@@ -102,18 +101,12 @@ TEST(MemberSafety, NamesThatReachOutsideAreRefused) {
         MemberRefusal why;
     };
     const Case cases[] = {
-        {"a/b/c.txt", MemberRefusal::kNone},
-        {"..a/b..", MemberRefusal::kNone},
-        {"./x", MemberRefusal::kNone},
-        {"../x", MemberRefusal::kClimbs},
-        {"a/../../x", MemberRefusal::kClimbs},
-        {"a\\..\\x", MemberRefusal::kClimbs},
-        {"..", MemberRefusal::kClimbs},
-        {"/tmp/x", MemberRefusal::kAbsolute},
-        {"\\x", MemberRefusal::kAbsolute},
-        {"C:\\x", MemberRefusal::kDriveLetter},
-        {"c:x", MemberRefusal::kDriveLetter},
-        {"1:x", MemberRefusal::kNone},
+        {"a/b/c.txt", MemberRefusal::kNone},   {"..a/b..", MemberRefusal::kNone},
+        {"./x", MemberRefusal::kNone},         {"../x", MemberRefusal::kClimbs},
+        {"a/../../x", MemberRefusal::kClimbs}, {"a\\..\\x", MemberRefusal::kClimbs},
+        {"..", MemberRefusal::kClimbs},        {"/tmp/x", MemberRefusal::kAbsolute},
+        {"\\x", MemberRefusal::kAbsolute},     {"C:\\x", MemberRefusal::kDriveLetter},
+        {"c:x", MemberRefusal::kDriveLetter},  {"1:x", MemberRefusal::kNone},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,15 +118,23 @@ TEST(MemberSafety, NoMemberPassesThroughAnotherThatIsNoDirectory) {
     ArchiveMember link = Member("link");
     link.link = true;
     const std::vector<ArchiveMember> members = {
-        link,               Member("link/x"),    Member("d/"),    Member("d/ok"),
-        Member("LINK2"),    Member("link2/y"),   Member("e", 0, 0x10), Member("e/ok"),
-        Member("f/g"),      Member("f/g/h"),     Member("../x"),
+        link,
+        Member("link/x"),
+        Member("d/"),
+        Member("d/ok"),
+        Member("LINK2"),
+        Member("link2/y"),
+        Member("e", 0, 0x10),
+        Member("e/ok"),
+        Member("f/g"),
+        Member("f/g/h"),
+        Member("../x"),
     };
     const std::vector<MemberRefusal> why = CheckMemberNames(members);
     const std::vector<MemberRefusal> expected = {
-        MemberRefusal::kLink, MemberRefusal::kThroughLink, MemberRefusal::kNone,
-        MemberRefusal::kNone, MemberRefusal::kNone,        MemberRefusal::kThroughLink,
-        MemberRefusal::kNone, MemberRefusal::kNone,        MemberRefusal::kNone,
+        MemberRefusal::kLink,        MemberRefusal::kThroughLink, MemberRefusal::kNone,
+        MemberRefusal::kNone,        MemberRefusal::kNone,        MemberRefusal::kThroughLink,
+        MemberRefusal::kNone,        MemberRefusal::kNone,        MemberRefusal::kNone,
         MemberRefusal::kThroughLink, MemberRefusal::kClimbs,
     };
     EXPECT_EQ(why, expected);
