@@ -97,81 +97,115 @@ class PathKeys {
     std::unordered_map<const SubdirInfo*, std::string> keys_;
 };
 
-// What the choice keeps of one set of duplicates.
-void KeepOfSet(const Sorted& sorted, const Positions& set, char choice, Positions& kept) {
-    switch (choice) {
-        case kDupNames:
-            kept.insert(kept.end(), set.begin(), set.end());
-            return;
-        case kDupIdenticalDates: {
-            std::vector<uint64_t> dates;
-            for (size_t e : set) dates.push_back(DateKey(sorted, e));
-            std::sort(dates.begin(), dates.end());
-            for (size_t e : set) {
-                auto [from, to] = std::equal_range(dates.begin(), dates.end(), DateKey(sorted, e));
-                if (to - from > 1) kept.push_back(e);
-            }
-            return;
-        }
-        case kDupNewestDates:
-        case kDupOldestDates: {
-            uint64_t best = DateKey(sorted, set[0]);
-            bool allEqual = true;
-            for (size_t e : set) {
-                const uint64_t d = DateKey(sorted, e);
-                allEqual = allEqual && d == best;
-                best = choice == kDupNewestDates ? std::max(best, d) : std::min(best, d);
-            }
-            if (allEqual) return;  // no newest or oldest among equals
-            for (size_t e : set)
-                if (DateKey(sorted, e) == best) kept.push_back(e);
-            return;
-        }
-        default:  // unique names keep no duplicates
-            return;
-    }
-}
+// The choice applied to the entries of one name after another; the scratch space is kept from
+// one name to the next.
+class NameWalk {
+  public:
+    NameWalk(const Sorted& sorted, char choice, int scope)
+        : sorted_(sorted), choice_(choice), scope_(scope) {}
 
-// One name's entries (in list order): the sets of duplicates among them under the scope, and
-// the entries that belong to none.
-void SplitName(const Sorted& sorted, const Positions& name, int scope, PathKeys& paths,
-               std::vector<Positions>& sets, Positions& alone) {
-    if (name.size() < 2) {
-        alone.insert(alone.end(), name.begin(), name.end());
-        return;
-    }
-    if (scope == kScopeAcrossDrives) {
-        const char drive = DriveOf(sorted, name[0]);
-        const bool spread = std::any_of(name.begin(), name.end(),
-                                        [&](size_t e) { return DriveOf(sorted, e) != drive; });
-        if (spread) {
-            sets.push_back(name);
-        } else {
-            alone.insert(alone.end(), name.begin(), name.end());
+    // The entries of one name, positions [from, to): the positions that stay.
+    const Positions& Kept(size_t from, size_t to) {
+        kept_.clear();
+        members_.clear();
+        ends_.clear();
+        alone_.clear();
+        Split(from, to);
+        if (choice_ == kUniqueNames) kept_ = alone_;
+        size_t begin = 0;
+        for (size_t end : ends_) {
+            KeepOfSet(begin, end);
+            begin = end;
         }
-        return;
+        return kept_;
     }
-    if (scope != kScopeMatchingPaths) {
-        sets.push_back(name);
-        return;
-    }
-    // The entries of one path, in list order within it.
-    std::vector<std::pair<const std::string*, size_t>> byPath;
-    for (size_t e : name) byPath.emplace_back(&paths.Of(sorted[e]->owner), e);
-    std::stable_sort(byPath.begin(), byPath.end(),
-                     [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    for (size_t from = 0; from < byPath.size();) {
-        size_t to = from + 1;
-        while (to < byPath.size() && *byPath[to].first == *byPath[from].first) ++to;
-        if (to - from == 1) {
-            alone.push_back(byPath[from].second);
-        } else {
-            Positions& set = sets.emplace_back();
-            for (size_t k = from; k < to; ++k) set.push_back(byPath[k].second);
+
+  private:
+    // The sets of duplicates among the name's entries under the scope (members_, each set
+    // ending at one of ends_), and the entries that belong to none (alone_).
+    void Split(size_t from, size_t to) {
+        auto whole = [&] {
+            for (size_t p = from; p < to; ++p) members_.push_back(p);
+            ends_.push_back(members_.size());
+        };
+        auto none = [&] {
+            for (size_t p = from; p < to; ++p) alone_.push_back(p);
+        };
+        if (to - from < 2) return none();
+        if (scope_ == kScopeAcrossDrives) {
+            const char drive = DriveOf(sorted_, from);
+            for (size_t p = from + 1; p < to; ++p)
+                if (DriveOf(sorted_, p) != drive) return whole();
+            return none();
         }
-        from = to;
+        if (scope_ != kScopeMatchingPaths) return whole();
+        // By path, in list order within each path.
+        byPath_.clear();
+        for (size_t p = from; p < to; ++p) byPath_.emplace_back(&paths_.Of(sorted_[p]->owner), p);
+        std::sort(byPath_.begin(), byPath_.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first && *a.first != *b.first) return *a.first < *b.first;
+            return a.second < b.second;
+        });
+        for (size_t k = 0; k < byPath_.size();) {
+            size_t last = k + 1;
+            while (last < byPath_.size() && *byPath_[last].first == *byPath_[k].first) ++last;
+            if (last - k == 1) {
+                alone_.push_back(byPath_[k].second);
+            } else {
+                for (size_t m = k; m < last; ++m) members_.push_back(byPath_[m].second);
+                ends_.push_back(members_.size());
+            }
+            k = last;
+        }
     }
-}
+
+    // What the choice keeps of the set members_[begin, end).
+    void KeepOfSet(size_t begin, size_t end) {
+        const size_t* first = members_.data() + begin;
+        const size_t* last = members_.data() + end;
+        switch (choice_) {
+            case kDupNames:
+                kept_.insert(kept_.end(), first, last);
+                return;
+            case kDupIdenticalDates: {
+                dates_.clear();
+                for (const size_t* p = first; p != last; ++p)
+                    dates_.push_back(DateKey(sorted_, *p));
+                std::sort(dates_.begin(), dates_.end());
+                for (const size_t* p = first; p != last; ++p) {
+                    auto [from, to] =
+                        std::equal_range(dates_.begin(), dates_.end(), DateKey(sorted_, *p));
+                    if (to - from > 1) kept_.push_back(*p);
+                }
+                return;
+            }
+            case kDupNewestDates:
+            case kDupOldestDates: {
+                uint64_t best = DateKey(sorted_, *first);
+                bool allEqual = true;
+                for (const size_t* p = first; p != last; ++p) {
+                    const uint64_t d = DateKey(sorted_, *p);
+                    allEqual = allEqual && d == best;
+                    best = choice_ == kDupNewestDates ? std::max(best, d) : std::min(best, d);
+                }
+                if (allEqual) return;  // no newest or oldest among equals
+                for (const size_t* p = first; p != last; ++p)
+                    if (DateKey(sorted_, *p) == best) kept_.push_back(*p);
+                return;
+            }
+            default:  // unique names keep no duplicates
+                return;
+        }
+    }
+
+    const Sorted& sorted_;
+    const char choice_;
+    const int scope_;
+    Positions kept_, members_, ends_, alone_;
+    std::vector<std::pair<const std::string*, size_t>> byPath_;
+    std::vector<uint64_t> dates_;
+    PathKeys paths_;
+};
 
 void Frames(int row, int column, std::string_view text) {
     WriteTextUtf8(row, column, text, gColours.framesColour);
@@ -227,9 +261,7 @@ size_t DropSortedDuplicates(char choice, int scope) {
             tagged[pane].bytes += e->size;
         }
     };
-    Positions name, alone, kept;
-    std::vector<Positions> sets;
-    PathKeys paths;
+    NameWalk walk(sorted, choice, scope);
     for (size_t i = 0; i < sorted.size();) {
         size_t end = i + 1;
         for (; end < sorted.size(); ++end) {
@@ -241,15 +273,7 @@ size_t DropSortedDuplicates(char choice, int scope) {
             i = end;
             continue;
         }
-        name.clear();
-        for (size_t p = i; p < end; ++p) name.push_back(p);
-        sets.clear();
-        alone.clear();
-        kept.clear();
-        SplitName(sorted, name, scope, paths, sets, alone);
-        if (choice == kUniqueNames) kept = alone;
-        for (const Positions& set : sets) KeepOfSet(sorted, set, choice, kept);
-        for (size_t p : kept) keepAt(p);
+        for (size_t p : walk.Kept(i, end)) keepAt(p);
         i = end;
     }
 
