@@ -4,7 +4,8 @@
 //                                       with B's: the branch compare, then the list compare
 //                                       with Binary on for every directory of the branch
 //   bench_compare_commands dupes [N]    the duplicate filter over a Global list of N records
-//                                       (1,000,000) beside one sort of the list by name
+//                                       (1,000,000), its sort and its walk apart, beside one
+//                                       sort of the list by name
 //
 // Each line gives the wall time of the step alone.
 
@@ -177,31 +178,27 @@ int Dupes(size_t records) {
     build();
     const size_t listed = CurrentFileCount();
     std::printf("global list: %zu records\n", listed);
+    struct Choice {
+        char choice;
+        int scope;
+    } choices[] = {{kDupNames, kScopeAll},           {kUniqueNames, kScopeAll},
+                   {kDupNewestDates, kScopeAll},     {kDupIdenticalDates, kScopeAll},
+                   {kDupNames, kScopeAcrossDrives},  {kDupOldestDates, kScopeAcrossDrives},
+                   {kDupNames, kScopeMatchingPaths}, {kUniqueNames, kScopeMatchingPaths}};
     for (int round = 0; round < 3; ++round) {
         build();
         auto start = Clock::now();
         SortFileList(CurrentFileCount(), false);
         std::printf("one sort by name: %.3f s\n", Seconds(start));
-        build();
-        start = Clock::now();
-        gSort = {kSortCriterionCompareNoDrive, false, false};
-        SortFileList(CurrentFileCount(), false);
-        gSort = {kSortCriterionName, false, false};
-        const double sort = Seconds(start);
-        struct Choice {
-            char choice;
-            int scope;
-        } choices[] = {{kDupNames, kScopeAll},           {kUniqueNames, kScopeAll},
-                       {kDupNewestDates, kScopeAll},     {kDupIdenticalDates, kScopeAll},
-                       {kDupNames, kScopeAcrossDrives},  {kDupOldestDates, kScopeAcrossDrives},
-                       {kDupNames, kScopeMatchingPaths}, {kUniqueNames, kScopeMatchingPaths}};
-        std::printf("  the filter's own sort (name, path without drive, date): %.3f s\n", sort);
         for (const Choice& c : choices) {
             build();
             start = Clock::now();
-            const size_t left = DropDuplicates(c.choice, c.scope);
-            std::printf("  filter %c scope %d: %.3f s, %zu of %zu left\n", c.choice, c.scope,
-                        Seconds(start), left, listed);
+            SortForDuplicates();
+            const double sort = Seconds(start);
+            start = Clock::now();
+            const size_t left = DropSortedDuplicates(c.choice, c.scope);
+            std::printf("  filter %c scope %d: its sort %.3f s, its walk %.3f s, %zu of %zu left\n",
+                        c.choice, c.scope, sort, Seconds(start), left, listed);
         }
     }
     pane.fileList = FileList();

@@ -98,3 +98,6 @@ KeyCode FilterDuplicates();
 // The current list sorted by name (the Global view's order with a scope above 0), reduced to
 // the entries the choice keeps. Returns the entries left.
 size_t DropDuplicates(char choice, int scope);
+// Its two steps: the sort, and the walk over the sorted list.
+void SortForDuplicates();
+size_t DropSortedDuplicates(char choice, int scope);

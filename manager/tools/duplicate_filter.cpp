@@ -8,8 +8,9 @@
 // drives ("matching paths"). An entry of no such set is a unique name.
 
 #include <algorithm>
-#include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/file_sort.h"
@@ -51,15 +52,18 @@ bool SameName(const FileEntry& a, const FileEntry& b) {
     return EqualNoCase(a.DisplayName().data(), b.DisplayName().data());
 }
 
-// The walk meets the records in name order, scattered in memory: they and their names are
-// fetched this many places ahead.
-constexpr size_t kPrefetchRecords = 64;
+// The walk meets the records in name order, scattered in memory: each record, then its
+// directory, then its name are fetched that many places ahead, each step once the one before
+// has arrived.
+constexpr size_t kPrefetchRecords = 96;
+constexpr size_t kPrefetchDirectories = 64;
 constexpr size_t kPrefetchNames = 32;
 
 void Prefetch(const std::vector<FileEntry*>& sorted, size_t at) {
-    if (at + kPrefetchRecords < sorted.size()) __builtin_prefetch(sorted[at + kPrefetchRecords]);
-    if (at + kPrefetchNames < sorted.size())
-        __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
+    const size_t n = sorted.size();
+    if (at + kPrefetchRecords < n) __builtin_prefetch(sorted[at + kPrefetchRecords]);
+    if (at + kPrefetchDirectories < n) __builtin_prefetch(sorted[at + kPrefetchDirectories]->owner);
+    if (at + kPrefetchNames < n) __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
 }
 
 using Sorted = std::vector<FileEntry*>;
@@ -74,87 +78,134 @@ char DriveOf(const Sorted& sorted, size_t position) {
     return dir->disk ? dir->disk->driveLetter : 0;
 }
 
-// The directory path without its drive part ("C:"), upper-cased.
-std::string PathWithoutDrive(const Sorted& sorted, size_t position) {
-    std::string path = sorted[position]->owner->FullPath();
-    path.erase(0, std::min<size_t>(2, path.size()));
-    for (char& c : path)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return path;
-}
+// Directory paths without their drive part ("C:"), upper-cased, made once per directory.
+class PathKeys {
+  public:
+    const std::string& Of(const SubdirInfo* dir) {
+        auto [it, added] = keys_.try_emplace(dir);
+        if (added) {
+            std::string path = dir->FullPath();
+            path.erase(0, std::min<size_t>(2, path.size()));
+            for (char& c : path)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            it->second = std::move(path);
+        }
+        return it->second;
+    }
 
-// What the choice keeps of one set of duplicates.
-void KeepOfSet(const Sorted& sorted, const Positions& set, char choice, Positions& kept) {
-    switch (choice) {
-        case kDupNames:
-            kept.insert(kept.end(), set.begin(), set.end());
-            return;
-        case kDupIdenticalDates: {
-            std::vector<uint64_t> dates;
-            for (size_t e : set) dates.push_back(DateKey(sorted, e));
-            std::sort(dates.begin(), dates.end());
-            for (size_t e : set) {
-                auto [from, to] = std::equal_range(dates.begin(), dates.end(), DateKey(sorted, e));
-                if (to - from > 1) kept.push_back(e);
-            }
-            return;
-        }
-        case kDupNewestDates:
-        case kDupOldestDates: {
-            uint64_t best = DateKey(sorted, set[0]);
-            bool allEqual = true;
-            for (size_t e : set) {
-                const uint64_t d = DateKey(sorted, e);
-                allEqual = allEqual && d == best;
-                best = choice == kDupNewestDates ? std::max(best, d) : std::min(best, d);
-            }
-            if (allEqual) return;  // no newest or oldest among equals
-            for (size_t e : set)
-                if (DateKey(sorted, e) == best) kept.push_back(e);
-            return;
-        }
-        default:  // unique names keep no duplicates
-            return;
-    }
-}
+  private:
+    std::unordered_map<const SubdirInfo*, std::string> keys_;
+};
 
-// One name's entries (in list order): the sets of duplicates among them under the scope, and
-// the entries that belong to none.
-void SplitName(const Sorted& sorted, const Positions& name, int scope, std::vector<Positions>& sets,
-               Positions& alone) {
-    if (name.size() < 2) {
-        alone.insert(alone.end(), name.begin(), name.end());
-        return;
-    }
-    if (scope == kScopeAcrossDrives) {
-        const char drive = DriveOf(sorted, name[0]);
-        const bool spread = std::any_of(name.begin(), name.end(),
-                                        [&](size_t e) { return DriveOf(sorted, e) != drive; });
-        if (spread) {
-            sets.push_back(name);
-        } else {
-            alone.insert(alone.end(), name.begin(), name.end());
+// The choice applied to the entries of one name after another; the scratch space is kept from
+// one name to the next.
+class NameWalk {
+  public:
+    NameWalk(const Sorted& sorted, char choice, int scope)
+        : sorted_(sorted), choice_(choice), scope_(scope) {}
+
+    // The entries of one name, positions [from, to): the positions that stay.
+    const Positions& Kept(size_t from, size_t to) {
+        kept_.clear();
+        members_.clear();
+        ends_.clear();
+        alone_.clear();
+        Split(from, to);
+        if (choice_ == kUniqueNames) kept_ = alone_;
+        size_t begin = 0;
+        for (size_t end : ends_) {
+            KeepOfSet(begin, end);
+            begin = end;
         }
-        return;
+        return kept_;
     }
-    if (scope != kScopeMatchingPaths) {
-        sets.push_back(name);
-        return;
-    }
-    std::map<std::string, Positions> byPath;  // a name has few entries
-    for (size_t e : name) byPath[PathWithoutDrive(sorted, e)].push_back(e);
-    // Keep the list's order within the sets and among the lone entries.
-    for (size_t e : name) {
-        auto it = byPath.find(PathWithoutDrive(sorted, e));
-        if (it == byPath.end()) continue;
-        if (it->second.size() > 1) {
-            sets.push_back(std::move(it->second));
-        } else {
-            alone.push_back(e);
+
+  private:
+    // The sets of duplicates among the name's entries under the scope (members_, each set
+    // ending at one of ends_), and the entries that belong to none (alone_).
+    void Split(size_t from, size_t to) {
+        auto whole = [&] {
+            for (size_t p = from; p < to; ++p) members_.push_back(p);
+            ends_.push_back(members_.size());
+        };
+        auto none = [&] {
+            for (size_t p = from; p < to; ++p) alone_.push_back(p);
+        };
+        if (to - from < 2) return none();
+        if (scope_ == kScopeAcrossDrives) {
+            const char drive = DriveOf(sorted_, from);
+            for (size_t p = from + 1; p < to; ++p)
+                if (DriveOf(sorted_, p) != drive) return whole();
+            return none();
         }
-        byPath.erase(it);
+        if (scope_ != kScopeMatchingPaths) return whole();
+        // By path, in list order within each path.
+        byPath_.clear();
+        for (size_t p = from; p < to; ++p) byPath_.emplace_back(&paths_.Of(sorted_[p]->owner), p);
+        std::sort(byPath_.begin(), byPath_.end(), [](const auto& a, const auto& b) {
+            if (a.first != b.first && *a.first != *b.first) return *a.first < *b.first;
+            return a.second < b.second;
+        });
+        for (size_t k = 0; k < byPath_.size();) {
+            size_t last = k + 1;
+            while (last < byPath_.size() && *byPath_[last].first == *byPath_[k].first) ++last;
+            if (last - k == 1) {
+                alone_.push_back(byPath_[k].second);
+            } else {
+                for (size_t m = k; m < last; ++m) members_.push_back(byPath_[m].second);
+                ends_.push_back(members_.size());
+            }
+            k = last;
+        }
     }
-}
+
+    // What the choice keeps of the set members_[begin, end).
+    void KeepOfSet(size_t begin, size_t end) {
+        const size_t* first = members_.data() + begin;
+        const size_t* last = members_.data() + end;
+        switch (choice_) {
+            case kDupNames:
+                kept_.insert(kept_.end(), first, last);
+                return;
+            case kDupIdenticalDates: {
+                dates_.clear();
+                for (const size_t* p = first; p != last; ++p)
+                    dates_.push_back(DateKey(sorted_, *p));
+                std::sort(dates_.begin(), dates_.end());
+                for (const size_t* p = first; p != last; ++p) {
+                    auto [from, to] =
+                        std::equal_range(dates_.begin(), dates_.end(), DateKey(sorted_, *p));
+                    if (to - from > 1) kept_.push_back(*p);
+                }
+                return;
+            }
+            case kDupNewestDates:
+            case kDupOldestDates: {
+                uint64_t best = DateKey(sorted_, *first);
+                bool allEqual = true;
+                for (const size_t* p = first; p != last; ++p) {
+                    const uint64_t d = DateKey(sorted_, *p);
+                    allEqual = allEqual && d == best;
+                    best = choice_ == kDupNewestDates ? std::max(best, d) : std::min(best, d);
+                }
+                if (allEqual) return;  // no newest or oldest among equals
+                for (const size_t* p = first; p != last; ++p)
+                    if (DateKey(sorted_, *p) == best) kept_.push_back(*p);
+                return;
+            }
+            default:  // unique names keep no duplicates
+                return;
+        }
+    }
+
+    const Sorted& sorted_;
+    const char choice_;
+    const int scope_;
+    Positions kept_, members_, ends_, alone_;
+    std::vector<std::pair<const std::string*, size_t>> byPath_;
+    std::vector<uint64_t> dates_;
+    PathKeys paths_;
+};
 
 void Frames(int row, int column, std::string_view text) {
     WriteTextUtf8(row, column, text, gColours.framesColour);
@@ -176,17 +227,25 @@ void DrawPrompt(int scope) {
 
 }  // namespace
 
-size_t DropDuplicates(char choice, int scope) {
-    PaneState& pane = gPanes.pane[gPanes.current];
-    FileList& list = pane.fileList;
+void SortForDuplicates() {
+    const PaneState& pane = gPanes.pane[gPanes.current];
     const SortState saved = gSort;
     gSort.sortBy =
         pane.viewMode == ViewMode::kGlobal ? kSortCriterionCompareNoDrive : kSortCriterionCompare;
     gSort.descending = false;
     gSort.sortPath = false;
-    SortFileList(list.entries.size(), false);
+    SortFileList(pane.fileList.entries.size(), false);
     gSort = saved;
+}
 
+size_t DropDuplicates(char choice, int scope) {
+    SortForDuplicates();
+    return DropSortedDuplicates(choice, scope);
+}
+
+size_t DropSortedDuplicates(char choice, int scope) {
+    PaneState& pane = gPanes.pane[gPanes.current];
+    FileList& list = pane.fileList;
     const bool wasBusy = gErrors.busy;
     SetBusy(true);
     const Sorted& sorted = list.entries;
@@ -202,8 +261,7 @@ size_t DropDuplicates(char choice, int scope) {
             tagged[pane].bytes += e->size;
         }
     };
-    Positions name, alone, kept;
-    std::vector<Positions> sets;
+    NameWalk walk(sorted, choice, scope);
     for (size_t i = 0; i < sorted.size();) {
         size_t end = i + 1;
         for (; end < sorted.size(); ++end) {
@@ -215,15 +273,7 @@ size_t DropDuplicates(char choice, int scope) {
             i = end;
             continue;
         }
-        name.clear();
-        for (size_t p = i; p < end; ++p) name.push_back(p);
-        sets.clear();
-        alone.clear();
-        kept.clear();
-        SplitName(sorted, name, scope, sets, alone);
-        if (choice == kUniqueNames) kept = alone;
-        for (const Positions& set : sets) KeepOfSet(sorted, set, choice, kept);
-        for (size_t p : kept) keepAt(p);
+        for (size_t p : walk.Kept(i, end)) keepAt(p);
         i = end;
     }
 
