@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "core/file_list.h"
 #include "core/logging.h"
@@ -106,6 +107,23 @@ void RecordMovedAway(FileEntry& entry) {
 
 ErrorCode SetAttributes(std::string_view path, uint16_t attributes) {
     return SetPathAttributes(path, attributes & kAttrChangeable);
+}
+
+// The replace question of mode Ask. Empty when the caller goes on (`yes` holds the answer);
+// otherwise what the caller returns at once: Esc cancels, and the answers that change the
+// mode for the rest of the run (all, never, older) go back to the run.
+std::optional<int> AskReplaceTarget(int nameColumn, std::string_view source,
+                                    std::string_view target, int listIndex,
+                                    const FileStatus& targetStatus, bool& yes) {
+    SetBusy(false);
+    const int answer =
+        AskReplace(nameColumn, source, target, listIndex, targetStatus, kReplaceInfoColumn);
+    if (answer == kKeyEsc) return kAnswerCancel;
+    if (answer == kReplaceAllNow || answer == kReplaceNever || answer == kReplaceOlder)
+        return answer;
+    SetBusy(true);
+    yes = answer == 'Y';
+    return std::nullopt;
 }
 
 }  // namespace
@@ -217,14 +235,9 @@ int CopyFileTo(FileEntry& entry, int listIndex, std::string_view destDir, std::s
             yes = asked = true;
         }
         if (mode == kReplaceAsk && !yes) {
-            SetBusy(false);
-            const int answer = AskReplace(kReplaceNameColumnCopy, source, target, listIndex,
-                                          targetStatus, kReplaceInfoColumn);
-            if (answer == kKeyEsc) return kAnswerCancel;
-            if (answer == kReplaceAllNow || answer == kReplaceNever || answer == kReplaceOlder)
-                return answer;
-            SetBusy(true);
-            yes = answer == 'Y';
+            if (auto ends = AskReplaceTarget(kReplaceNameColumnCopy, source, target, listIndex,
+                                             targetStatus, yes))
+                return *ends;
             asked = true;
         }
         if (!yes && !(mode == kReplaceAll && !asked)) return 0;
@@ -323,15 +336,9 @@ int MoveFileTo(size_t listIndex, std::string_view destDir, std::string_view name
             yes = asked = true;
         }
         if (mode == kReplaceAsk && !yes) {
-            SetBusy(false);
-            const int answer =
-                AskReplace(kReplaceNameColumnMove, source, target, static_cast<int>(listIndex),
-                           targetStatus, kReplaceInfoColumn);
-            if (answer == kKeyEsc) return kAnswerCancel;
-            if (answer == kReplaceAllNow || answer == kReplaceNever || answer == kReplaceOlder)
-                return answer;
-            SetBusy(true);
-            yes = answer == 'Y';
+            if (auto ends = AskReplaceTarget(kReplaceNameColumnMove, source, target,
+                                             static_cast<int>(listIndex), targetStatus, yes))
+                return *ends;
             asked = true;
         }
         if (!yes && !(mode == kReplaceAll && !asked)) return 0;
