@@ -13,6 +13,16 @@
 
 namespace {
 
+// The names in an open directory, "." and ".." left out.
+std::vector<std::string> EntryNames(DIR* dir) {
+    std::vector<std::string> names;
+    while (dirent* d = readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    return names;
+}
+
 // Empties the directory open as `fd` (which is closed), entries of every kind; a directory
 // whose modes forbid it is opened up first.
 void EmptyDirectory(int fd) {
@@ -21,11 +31,7 @@ void EmptyDirectory(int fd) {
         close(fd);
         return;
     }
-    std::vector<std::string> names;
-    while (dirent* d = readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
+    const std::vector<std::string> names = EntryNames(dir);
     for (const std::string& name : names) {
         struct stat st;
         if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
@@ -47,11 +53,7 @@ void ListInto(int fd, const std::string& prefix, std::vector<WorkEntry>& out) {
         close(fd);
         return;
     }
-    std::vector<std::string> names;
-    while (dirent* d = readdir(dir)) {
-        const std::string name = d->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
+    const std::vector<std::string> names = EntryNames(dir);
     for (const std::string& name : names) {
         struct stat st;
         if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
