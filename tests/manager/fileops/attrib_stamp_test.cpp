@@ -20,21 +20,6 @@ constexpr uint16_t kRash = kAttrReadOnly | kAttrArchive | kAttrSystem | kAttrHid
 
 class AttribStampTest : public FileOpsTest {
   protected:
-    DiskInfo* Open(std::initializer_list<const char*> names,
-                   std::initializer_list<std::string_view> tagged = {}) {
-        for (const char* n : names) drives.MakeFile('C', n, n);
-        ResetModel();
-        DiskInfo* disk = Log('C');
-        OpenList(disk->root);
-        Tag(tagged);
-        return disk;
-    }
-    FileEntry& Entry(std::string_view name) {
-        const int i = IndexOf(name);
-        EXPECT_GE(i, 0) << name;
-        return *Pane().fileList.entries[i < 0 ? 0 : i];
-    }
-    bool Pending(std::string_view name) { return Entry(name).flags[0] & kSecondTagBit; }
     FileStatus Status(std::string_view name) {
         FileStatus status;
         EXPECT_EQ(QueryPathInfo("C:\\" + std::string(name), status), kNoError) << name;

@@ -19,24 +19,6 @@ constexpr int kRow1 = 22, kRow2 = 23, kRow3 = 24;
 class DeleteRenameTest : public FileOpsTest {
   protected:
     // The files made in C:\ and its list opened; `tagged` tagged in pane 0.
-    DiskInfo* Open(std::initializer_list<const char*> names,
-                   std::initializer_list<std::string_view> tagged = {}) {
-        for (const char* n : names) drives.MakeFile('C', n, n);
-        return Reopen(tagged);
-    }
-    DiskInfo* Reopen(std::initializer_list<std::string_view> tagged = {}) {
-        ResetModel();
-        DiskInfo* disk = Log('C');
-        OpenList(disk->root);
-        Tag(tagged);
-        return disk;
-    }
-    FileEntry& Entry(std::string_view name) {
-        const int i = IndexOf(name);
-        EXPECT_GE(i, 0) << name;
-        return *Pane().fileList.entries[i < 0 ? 0 : i];
-    }
-    bool Pending(std::string_view name) { return Entry(name).flags[0] & kSecondTagBit; }
     // The text of bar row 3 when the next key is wanted, and then the keys.
     void Answer(std::string* row3, std::vector<int> keys) {
         WhenIdle([this, row3, keys] {

@@ -80,6 +80,28 @@ class FileOpsTest : public FileWindowTest {
             if (EntryName(*entries[i]) == name) return static_cast<int>(i);
         return -1;
     }
+    // Files made in C:\ (each holding its own name), the drive logged afresh and its root's
+    // list opened with `tagged` tagged.
+    DiskInfo* Open(std::initializer_list<const char*> names,
+                   std::initializer_list<std::string_view> tagged = {}) {
+        for (const char* n : names) drives.MakeFile('C', n, n);
+        return Reopen(tagged);
+    }
+    // The drive logged afresh and its root's list opened, `tagged` tagged.
+    DiskInfo* Reopen(std::initializer_list<std::string_view> tagged = {}) {
+        ResetModel();
+        DiskInfo* disk = Log('C');
+        OpenList(disk->root);
+        Tag(tagged);
+        return disk;
+    }
+    // The entry of the current list by name, and whether its pending bit is set.
+    FileEntry& Entry(std::string_view name) {
+        const int i = IndexOf(name);
+        EXPECT_GE(i, 0) << name;
+        return *Pane().fileList.entries[i < 0 ? 0 : i];
+    }
+    bool Pending(std::string_view name) { return Entry(name).flags[0] & kSecondTagBit; }
     void Tag(std::initializer_list<std::string_view> names) {
         for (std::string_view n : names) {
             const int i = IndexOf(n);
