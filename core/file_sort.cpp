@@ -53,13 +53,13 @@ int Order(T a, T b) {
 }
 
 int ComparePaths(const FileEntry* x, const FileEntry* y) {
-    if (x->owner == y->owner) return 0;
-    return CompareNamesNoCase(x->owner->FullPath(), y->owner->FullPath());
+    if (x->Owner() == y->Owner()) return 0;
+    return CompareNamesNoCase(x->Owner()->FullPath(), y->Owner()->FullPath());
 }
 
 int ComparePathsNoDrive(const FileEntry* x, const FileEntry* y) {
-    if (x->owner == y->owner) return 0;
-    const std::string a = x->owner->FullPath(), b = y->owner->FullPath();
+    if (x->Owner() == y->Owner()) return 0;
+    const std::string a = x->Owner()->FullPath(), b = y->Owner()->FullPath();
     return CompareNamesNoCase(a.substr(std::min<size_t>(3, a.size())),
                               b.substr(std::min<size_t>(3, b.size())));
 }
@@ -507,9 +507,9 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kPrefetchDistance < count) __builtin_prefetch(added[i + 2 * kPrefetchDistance]);
         if (i + kPrefetchDistance < count)
-            __builtin_prefetch(&added[i + kPrefetchDistance]->owner->names);
+            __builtin_prefetch(&added[i + kPrefetchDistance]->Owner()->names);
         records[i] = SortRecord::Of(*added[i]);
-        dirOf[i] = dirs.Note(added[i]->owner);
+        dirOf[i] = dirs.Note(added[i]->Owner());
     }
     const std::vector<uint32_t> pathRank = dirs.Ranks(0);
     std::vector<uint32_t> noDriveRank;

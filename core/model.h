@@ -33,15 +33,32 @@ using DisplayNameText = std::array<char, 13>;
 struct DiskInfo;
 struct SubdirInfo;
 
+// A 64-bit number kept as two 32-bit halves, so that the records and nodes holding one pack on
+// 4-byte boundaries (a logged drive holds millions of them). Reads and writes as a uint64_t.
+class SplitUint64 {
+  public:
+    SplitUint64() = default;
+    SplitUint64(uint64_t value)
+        : low_(static_cast<uint32_t>(value)), high_(static_cast<uint32_t>(value >> 32)) {}
+    operator uint64_t() const { return static_cast<uint64_t>(high_) << 32 | low_; }
+    SplitUint64& operator+=(uint64_t value) { return *this = uint64_t(*this) + value; }
+    SplitUint64& operator-=(uint64_t value) { return *this = uint64_t(*this) - value; }
+
+  private:
+    uint32_t low_ = 0;
+    uint32_t high_ = 0;
+};
+
 // Per-pane counters: a number of records and the sum of their sizes.
 struct Counter {
     uint32_t count = 0;
-    uint64_t bytes = 0;
+    SplitUint64 bytes;
 };
 
 struct FileEntry {
-    uint64_t size = 0;
-    SubdirInfo* owner = nullptr;
+    SplitUint64 size;
+    // The directory holding the record, by its number in the directory table.
+    uint32_t ownerIndex = 0;
     uint32_t readIndex = 0;  // position in which the file was read (the unsorted order)
     // The whole name: a handle into the owner's name store (offset + 1), with kLongNameBit
     // when the name does not fit the 8.3 form; 0 for a deleted record, whose name is gone.
@@ -52,6 +69,9 @@ struct FileEntry {
     uint8_t flags[kPaneCount] = {};
 
     static constexpr uint32_t kLongNameBit = 0x80000000u;
+
+    SubdirInfo* Owner() const;
+    void SetOwner(const SubdirInfo* dir);
 
     // The whole name ("" for a deleted record). Valid until the owner's next new name.
     std::string_view Name() const;
@@ -84,21 +104,11 @@ class NameStore {
 };
 
 struct SubdirInfo {
-    uint32_t level = 0;
-    uint32_t fileCount = 0;  // live records in files
-    uint64_t fileBytes = 0;
-    Counter match[kPaneCount];
-    Counter tag[kPaneCount];
-    // The directory's own name: a handle into the parent's name store (the root's name is its
-    // drive's root path), so that a node keeps no path text of its own.
-    uint32_t nameRef = 0;
-    uint16_t nameLength = 0;
-    uint16_t nameWidth = 14;
-    uint16_t attributes = 0;
-    bool expanded = false;
-    bool shown = false;
-    bool filesRead = false;
-    bool stale = false;
+    SubdirInfo();
+    ~SubdirInfo();
+    SubdirInfo(const SubdirInfo&) = delete;
+    SubdirInfo& operator=(const SubdirInfo&) = delete;
+
     DiskInfo* disk = nullptr;
     SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
     SubdirInfo* firstChild = nullptr;  // in name order
@@ -107,6 +117,22 @@ struct SubdirInfo {
     SubdirInfo* nextSibling = nullptr;
     std::vector<FileEntry> files;  // fileCount live records, then deleted ones
     NameStore names;
+    uint32_t index = 0;      // the node's number in the directory table (its records hold it)
+    uint32_t fileCount = 0;  // live records in files
+    SplitUint64 fileBytes;
+    Counter match[kPaneCount];
+    Counter tag[kPaneCount];
+    // The directory's own name: a handle into the parent's name store (the root's name is its
+    // drive's root path), so that a node keeps no path text of its own.
+    uint32_t nameRef = 0;
+    uint16_t level = 0;  // a path of at most 4,096 bytes is never that deep
+    uint16_t nameLength = 0;
+    uint16_t nameWidth = 14;
+    uint16_t attributes = 0;
+    bool expanded = false;
+    bool shown = false;
+    bool filesRead = false;
+    bool stale = false;
 
     std::string_view name() const;
     // "C:\" for a root, never a trailing "\" otherwise; made from the names up to the root.
@@ -114,8 +140,31 @@ struct SubdirInfo {
     bool IsRoot() const { return level == 0; }
 };
 
+// The numbers by which records name their directories: every live node has one, taken when it
+// is made and given back when it is freed (stat threads make nodes too, so taking and giving
+// back are locked; looking up is not, as a number is only looked up after its node was handed
+// over).
+namespace directory_table {
+uint32_t Take(SubdirInfo* dir);
+void GiveBack(uint32_t index);
+constexpr uint32_t kChunkBits = 14;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kChunkCount = 1u << (32 - kChunkBits);
+extern SubdirInfo** gChunks[kChunkCount];
+inline SubdirInfo* At(uint32_t index) {
+    return gChunks[index >> kChunkBits][index & (kChunkSize - 1)];
+}
+}  // namespace directory_table
+
+inline SubdirInfo* FileEntry::Owner() const {
+    return directory_table::At(ownerIndex);
+}
+inline void FileEntry::SetOwner(const SubdirInfo* dir) {
+    ownerIndex = dir->index;
+}
+
 inline const char* FileEntry::NameText() const {
-    return nameRef ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
+    return nameRef ? Owner()->names.At(nameRef & ~kLongNameBit) : nullptr;
 }
 
 inline std::string_view FileEntry::Name() const {
@@ -123,7 +172,7 @@ inline std::string_view FileEntry::Name() const {
 }
 
 inline const char* FileEntry::LongName() const {
-    return HasLongName() ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
+    return HasLongName() ? Owner()->names.At(nameRef & ~kLongNameBit) : nullptr;
 }
 
 struct DiskInfo {
@@ -248,5 +297,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 184, "SubdirInfo grew");
-static_assert(sizeof(FileEntry) == 32, "FileEntry grew");
+static_assert(sizeof(SubdirInfo) <= 168, "SubdirInfo grew");
+static_assert(sizeof(FileEntry) == 28, "FileEntry grew");

@@ -65,7 +65,7 @@ bool FitsEightThree(std::string_view name) {
 }
 
 void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
-    entry.owner = dir;
+    entry.SetOwner(dir);
     entry.nameRef = dir->names.Add(name);
     if (!FitsEightThree(name)) entry.nameRef |= FileEntry::kLongNameBit;
 }
@@ -157,7 +157,7 @@ void AddAll(Counter& to, const Counter& amount) {
 }  // namespace
 
 void CountRecordIn(const FileEntry& entry) {
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     DiskInfo* disk = dir->disk;
     ++dir->fileCount;
     dir->fileBytes += entry.size;
@@ -176,7 +176,7 @@ void CountRecordIn(const FileEntry& entry) {
 }
 
 void CountRecordOut(const FileEntry& entry) {
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     DiskInfo* disk = dir->disk;
     dir->fileCount = dir->fileCount ? dir->fileCount - 1 : 0;
     dir->fileBytes = dir->fileBytes >= entry.size ? dir->fileBytes - entry.size : 0;
@@ -203,7 +203,7 @@ void MarkRecordDeleted(FileEntry& entry) {
 
 bool SetRecordTag(FileEntry& entry, int pane, bool tagged, FileList* list) {
     if (entry.IsDeleted() || entry.IsTagged(pane) == tagged) return false;
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     if (tagged) {
         entry.flags[pane] |= kTagMask;
         Add(dir->tag[pane], entry.size);

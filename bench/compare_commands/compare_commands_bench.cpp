@@ -140,7 +140,7 @@ struct DupeDrives {
                                 1 + static_cast<int>(random() % 12),
                                 1 + static_cast<int>(random() % 28));
             e.time = static_cast<uint16_t>(random());
-            e.owner = owner;
+            e.SetOwner(owner);
             ++owner->fileCount;
             owner->fileBytes += e.size;
             ++disks[d].fileCount;

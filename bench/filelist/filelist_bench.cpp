@@ -87,7 +87,7 @@ struct BenchDrive {
                                     1 + static_cast<int>(random() % 12),
                                     1 + static_cast<int>(random() % 28));
                 e.time = static_cast<uint16_t>(random());
-                e.owner = dir;
+                e.SetOwner(dir);
                 ++dir->fileCount;
                 dir->fileBytes += e.size;
                 disk.fileCount++;

@@ -141,7 +141,7 @@ std::string SizeAnnotation(const SubdirInfo* dir, int mode) {
     }
     const bool branchTotal = mode == 2 && dir->firstChild;
     if (!anyRead || (dir->fileBytes == 0 && !branchTotal)) return {};
-    const uint64_t value = branchTotal ? branchBytes : dir->fileBytes;
+    const uint64_t value = branchTotal ? branchBytes : uint64_t{dir->fileBytes};
     std::string number = FormatNumber((value + kKilobyte / 2) / kKilobyte, kPicture9);
     number.erase(0, number.find_first_not_of(' '));
     if (mode == 1) return "(" + number + ")";

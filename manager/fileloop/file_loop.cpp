@@ -216,7 +216,7 @@ KeyCode RemoveHighlightedEntry(FileLoopRun& run) {
         tag.count = tag.count ? tag.count - 1 : 0;
         tag.bytes = tag.bytes >= e->size ? tag.bytes - e->size : 0;
     }
-    SubdirInfo* dir = e->owner;
+    SubdirInfo* dir = e->Owner();
     DiskInfo* disk = dir ? dir->disk : nullptr;
     if (dir) dir->stale = true;
     if (disk) disk->dirty = true;

@@ -20,9 +20,9 @@ void CopyPaneBits(const FileList& list, int from, int to) {
     std::set<SubdirInfo*> dirs;
     std::set<DiskInfo*> disks;
     for (const FileEntry* e : list.entries) {
-        if (!e->owner) continue;
-        dirs.insert(e->owner);
-        if (e->owner->disk) disks.insert(e->owner->disk);
+        if (!e->Owner()) continue;
+        dirs.insert(e->Owner());
+        if (e->Owner()->disk) disks.insert(e->Owner()->disk);
     }
     for (SubdirInfo* dir : dirs) {
         for (FileEntry& e : dir->files) e.flags[to] = e.flags[from];

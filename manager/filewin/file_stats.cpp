@@ -209,11 +209,11 @@ void ShowFileDetails(int index) {
                 hot);
         }
     }
-    if (ps.viewMode == ViewMode::kDirectory || ps.viewMode == ViewMode::kArchive || !e.owner)
+    if (ps.viewMode == ViewMode::kDirectory || ps.viewMode == ViewMode::kArchive || !e.Owner())
         return;
     int width = split ? kSplitPathWidth : kPathWidth;
     if (autoview) width = kAutoviewPathWidth;
     if (gTreeWindow.archiveWindowOpen) width = split ? kSplitArchivePathWidth : kArchivePathWidth;
     const int column = (split && pane == 1 && !autoview) ? kSplitPaneLeftColumn + 1 : 1;
-    WriteTextUtf8(0, column, FitPathText(e.owner->FullPath(), width), gColours.framesColour);
+    WriteTextUtf8(0, column, FitPathText(e.Owner()->FullPath(), width), gColours.framesColour);
 }

@@ -182,8 +182,8 @@ bool MeetsOptions(const FileEntry& e, const FileEntry* partner, const ListCompar
                   DirectoryHandle& entryDir, DirectoryHandle& partnerDir) {
     if (!partner) return o.unique;
     if (o.binary) {
-        const WalkDirectory* a = entryDir.Of(e.owner);
-        const WalkDirectory* b = partnerDir.Of(partner->owner);
+        const WalkDirectory* a = entryDir.Of(e.Owner());
+        const WalkDirectory* b = partnerDir.Of(partner->Owner());
         return a && b && CompareFileBytesIn(*a, e.Name(), *b, partner->Name()) == kFilesIdentical;
     }
     const int d = CompareDates(e, *partner);

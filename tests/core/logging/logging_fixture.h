@@ -127,7 +127,7 @@ inline void ExpectCountersAdd(DiskInfo* disk) {
             if (e.IsDeleted()) continue;
             ++live;
             dirBytes += e.size;
-            EXPECT_EQ(e.owner, n);
+            EXPECT_EQ(e.Owner(), n);
         }
         EXPECT_EQ(n->fileCount, live) << n->FullPath();
         EXPECT_EQ(n->fileBytes, dirBytes) << n->FullPath();

@@ -55,7 +55,7 @@ TEST_F(FileLoopDriveTest, RelogKeepsTagsAndTheCursorsFile) {
             case 2:
                 ASSERT_EQ(CurrentFileCount(), 5u);
                 EXPECT_EQ(Name(Pane().cursor), "e.txt");
-                EXPECT_TRUE(Pane().fileList.entries[2]->owner->files.size() == 5);
+                EXPECT_TRUE(Pane().fileList.entries[2]->Owner()->files.size() == 5);
                 EXPECT_EQ(disk->root->tag[0].count, 2u);
                 EXPECT_EQ(Pane().fileList.tag[0].count, 2u);
                 EXPECT_EQ(t.Text(16, 67, 11), "          2");
