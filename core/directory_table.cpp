@@ -49,6 +49,14 @@ void GiveBack(uint32_t index) {
     std::lock_guard<std::mutex> hold(n.lock);
     gChunks[index >> kChunkBits][index & (kChunkSize - 1)] = nullptr;
     n.returned.push_back(index);
+    if (n.returned.size() + 1 < n.used) return;
+    // Every node is gone (the drives were freed): the table gives its memory back too.
+    for (uint32_t c = 1; c <= (n.used - 1) >> kChunkBits; ++c) {
+        delete[] gChunks[c];
+        gChunks[c] = nullptr;
+    }
+    n.used = 1;
+    std::vector<uint32_t>().swap(n.returned);
 }
 
 }  // namespace directory_table

@@ -545,7 +545,7 @@ constexpr size_t kSmallDirectory = 48;
 
 // The order the keys give (ascending, the whole list reversed when descending), by insertion:
 // few records, no allocation once the scratch arrays have grown. Runs on stat threads too.
-void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
+void SortSmallDirectory(RecordArray& files, size_t live) {
     thread_local std::vector<SortItem> items;
     thread_local std::vector<FileEntry> scratch;
     const int criterion = gSort.sortBy;
@@ -589,7 +589,7 @@ void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
 }  // namespace
 
 void SortDirFiles(SubdirInfo* dir) {
-    std::vector<FileEntry>& files = dir->files;
+    RecordArray& files = dir->files;
     auto deleted = [](const FileEntry& e) { return e.IsDeleted(); };
     auto liveEnd = std::find_if(files.begin(), files.end(), deleted) == files.end()
                        ? files.end()
@@ -604,7 +604,8 @@ void SortDirFiles(SubdirInfo* dir) {
     }
     SortKeys keys(live);
     for (size_t i = 0; i < live; ++i) keys.Add(SortRecord::Of(files[i]), {});  // one rank
-    std::vector<FileEntry> sorted(files.size());
+    RecordArray sorted;
+    sorted.resize(files.size());
     keys.Sort(
         Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; },
         std::function<int(uint32_t, uint32_t)>());

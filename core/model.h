@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compact_array.h"
 #include "platform/terminal.h"
 
 constexpr int kPaneCount = 2;
@@ -89,6 +90,9 @@ struct FileEntry {
 // The names held for one directory: its records' names and its subdirectories' own names, one
 // after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
 // move when it grows.
+// A directory's records.
+using RecordArray = CompactArray<FileEntry>;
+
 class NameStore {
   public:
     uint32_t Add(std::string_view name);
@@ -100,7 +104,7 @@ class NameStore {
     size_t BytesHeld() const { return text_.capacity(); }
 
   private:
-    std::vector<char> text_;
+    CompactArray<char> text_;
 };
 
 struct SubdirInfo {
@@ -115,7 +119,7 @@ struct SubdirInfo {
     // Structure links kept beside the threaded ones; `next` is rebuilt from them.
     SubdirInfo* parent = nullptr;
     SubdirInfo* nextSibling = nullptr;
-    std::vector<FileEntry> files;  // fileCount live records, then deleted ones
+    RecordArray files;  // fileCount live records, then deleted ones
     NameStore names;
     uint32_t index = 0;      // the node's number in the directory table (its records hold it)
     uint32_t fileCount = 0;  // live records in files
@@ -297,5 +301,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 168, "SubdirInfo grew");
+static_assert(sizeof(SubdirInfo) <= 152, "SubdirInfo grew");
 static_assert(sizeof(FileEntry) == 28, "FileEntry grew");

@@ -38,7 +38,7 @@ bool KeyOrder(const SortKey& a, const SortKey& b) {
 
 // Name order, the keys taken apart once per record rather than once per comparison.
 void DefaultSortDirFiles(SubdirInfo* dir) {
-    std::vector<FileEntry>& files = dir->files;
+    RecordArray& files = dir->files;
     auto live = std::stable_partition(files.begin(), files.end(),
                                       [](const FileEntry& e) { return !e.IsDeleted(); });
     const size_t count = static_cast<size_t>(live - files.begin());
@@ -48,7 +48,7 @@ void DefaultSortDirFiles(SubdirInfo* dir) {
     for (size_t i = 0; i < count; ++i)
         keys[i] = {EntryNameParts(files[i]), static_cast<uint32_t>(i)};
     std::sort(keys.begin(), keys.end(), KeyOrder);
-    std::vector<FileEntry> sorted;
+    RecordArray sorted;
     sorted.reserve(files.size());
     for (const SortKey& k : keys) sorted.push_back(files[k.index]);
     sorted.insert(sorted.end(), live, files.end());
@@ -57,7 +57,7 @@ void DefaultSortDirFiles(SubdirInfo* dir) {
 
 void DropRecords(DiskInfo* disk, SubdirInfo* dir) {
     if (disk && dir->filesRead) SubtractDirectoryCounters(dir);
-    std::vector<FileEntry>().swap(dir->files);  // the array is sized again for the new read
+    RecordArray().swap(dir->files);  // the array is sized again for the new read
     CompactNames(dir, false, true);
     dir->fileCount = 0;
     dir->fileBytes = 0;

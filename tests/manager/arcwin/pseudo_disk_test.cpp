@@ -77,7 +77,7 @@ TEST_F(PseudoDiskTest, RecordsKeepNamesAttributesAndDates) {
     disk = BuildPseudoDisk(members, 1, facts);
     EXPECT_FALSE(facts.hasPaths);
     EXPECT_TRUE(facts.needsPassword);
-    const std::vector<FileEntry>& files = disk->root->files;
+    const RecordArray& files = disk->root->files;
     ASSERT_EQ(files.size(), 3u);
     for (const FileEntry& e : files) {
         const std::string name = EntryName(e);
