@@ -545,7 +545,7 @@ constexpr size_t kSmallDirectory = 48;
 
 // The order the keys give (ascending, the whole list reversed when descending), by insertion:
 // few records, no allocation once the scratch arrays have grown. Runs on stat threads too.
-void SortSmallDirectory(RecordArray& files, size_t live) {
+void SortSmallDirectory(DirectoryRecords& files, size_t live) {
     thread_local std::vector<SortItem> items;
     thread_local std::vector<FileEntry> scratch;
     const int criterion = gSort.sortBy;
@@ -589,14 +589,14 @@ void SortSmallDirectory(RecordArray& files, size_t live) {
 }  // namespace
 
 void SortDirFiles(SubdirInfo* dir) {
-    RecordArray& files = dir->files;
+    DirectoryRecords& files = dir->files;
     auto deleted = [](const FileEntry& e) { return e.IsDeleted(); };
     auto liveEnd = std::find_if(files.begin(), files.end(), deleted) == files.end()
                        ? files.end()
                        : std::stable_partition(files.begin(), files.end(),
                                                [](const FileEntry& e) { return !e.IsDeleted(); });
     size_t live = static_cast<size_t>(liveEnd - files.begin());
-    dir->fileCount = static_cast<uint32_t>(live);
+    if (dir->FileCount() != live) dir->Counters().fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
     if (live <= kSmallDirectory) {
         SortSmallDirectory(files, live);
@@ -604,13 +604,13 @@ void SortDirFiles(SubdirInfo* dir) {
     }
     SortKeys keys(live);
     for (size_t i = 0; i < live; ++i) keys.Add(SortRecord::Of(files[i]), {});  // one rank
-    RecordArray sorted;
+    CompactArray<FileEntry> sorted;
     sorted.resize(files.size());
     keys.Sort(
         Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; },
         std::function<int(uint32_t, uint32_t)>());
     std::copy(liveEnd, files.end(), sorted.begin() + static_cast<std::ptrdiff_t>(live));
-    files.swap(sorted);
+    std::copy(sorted.begin(), sorted.end(), files.begin());
 }
 
 void SortAllDirFiles() {

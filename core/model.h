@@ -15,83 +15,11 @@
 #include <vector>
 
 #include "core/compact_array.h"
+#include "core/directory_records.h"
+#include "core/file_entry.h"
 #include "platform/terminal.h"
 
-constexpr int kPaneCount = 2;
-
-// Flag bits of FileEntry::flags[pane].
-constexpr uint8_t kFirstTagBit = 0x01;
-constexpr uint8_t kMatchBit = 0x02;
-constexpr uint8_t kSecondTagBit = 0x04;
-constexpr uint8_t kTagMask = kFirstTagBit | kSecondTagBit;
-
-// First byte of the display name of a deleted record.
-constexpr char kDeletedMark = 0x7F;
-// The display name: "%-8s.%s" for an 8.3 name, else the name's first 12 bytes (cut at a
-// character boundary) padded with blanks; zero-terminated.
-using DisplayNameText = std::array<char, 13>;
-
 struct DiskInfo;
-struct SubdirInfo;
-
-// A 64-bit number kept as two 32-bit halves, so that the records and nodes holding one pack on
-// 4-byte boundaries (a logged drive holds millions of them). Reads and writes as a uint64_t.
-class SplitUint64 {
-  public:
-    SplitUint64() = default;
-    SplitUint64(uint64_t value)
-        : low_(static_cast<uint32_t>(value)), high_(static_cast<uint32_t>(value >> 32)) {}
-    operator uint64_t() const { return static_cast<uint64_t>(high_) << 32 | low_; }
-    SplitUint64& operator+=(uint64_t value) { return *this = uint64_t(*this) + value; }
-    SplitUint64& operator-=(uint64_t value) { return *this = uint64_t(*this) - value; }
-
-  private:
-    uint32_t low_ = 0;
-    uint32_t high_ = 0;
-};
-
-// Per-pane counters: a number of records and the sum of their sizes.
-struct Counter {
-    uint32_t count = 0;
-    SplitUint64 bytes;
-};
-
-struct FileEntry {
-    SplitUint64 size;
-    // The directory holding the record, by its number in the directory table.
-    uint32_t ownerIndex = 0;
-    uint32_t readIndex = 0;  // position in which the file was read (the unsorted order)
-    // The whole name: a handle into the owner's name store (offset + 1), with kLongNameBit
-    // when the name does not fit the 8.3 form; 0 for a deleted record, whose name is gone.
-    uint32_t nameRef = 0;
-    uint16_t attributes = 0;
-    uint16_t date = 0;  // packed, with the two-digit year of the file records
-    uint16_t time = 0;
-    uint8_t flags[kPaneCount] = {};
-
-    static constexpr uint32_t kLongNameBit = 0x80000000u;
-
-    SubdirInfo* Owner() const;
-    void SetOwner(const SubdirInfo* dir);
-
-    // The whole name ("" for a deleted record). Valid until the owner's next new name.
-    std::string_view Name() const;
-    const char* NameText() const;  // the same, zero-terminated; null for a deleted record
-    // The whole name's text when it does not fit the 8.3 form, else null.
-    const char* LongName() const;
-    bool HasLongName() const { return nameRef & kLongNameBit; }
-    // Made from the name when asked: records keep no second copy of it.
-    DisplayNameText DisplayName() const;
-    bool IsDeleted() const { return nameRef == 0; }
-    bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
-    bool Matches(int pane) const { return flags[pane] & kMatchBit; }
-};
-
-// The names held for one directory: its records' names and its subdirectories' own names, one
-// after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
-// move when it grows.
-// A directory's records.
-using RecordArray = CompactArray<FileEntry>;
 
 class NameStore {
   public:
@@ -119,13 +47,9 @@ struct SubdirInfo {
     // Structure links kept beside the threaded ones; `next` is rebuilt from them.
     SubdirInfo* parent = nullptr;
     SubdirInfo* nextSibling = nullptr;
-    RecordArray files;  // fileCount live records, then deleted ones
+    DirectoryRecords files;  // FileCount() live records, then deleted ones; the counters
     NameStore names;
-    uint32_t index = 0;      // the node's number in the directory table (its records hold it)
-    uint32_t fileCount = 0;  // live records in files
-    SplitUint64 fileBytes;
-    Counter match[kPaneCount];
-    Counter tag[kPaneCount];
+    uint32_t index = 0;  // the node's number in the directory table (its records hold it)
     // The directory's own name: a handle into the parent's name store (the root's name is its
     // drive's root path), so that a node keeps no path text of its own.
     uint32_t nameRef = 0;
@@ -137,6 +61,14 @@ struct SubdirInfo {
     bool shown = false;
     bool filesRead = false;
     bool stale = false;
+
+    // The counters of the records: read, and written (Counters() makes room for them).
+    uint32_t FileCount() const { return files.counters().fileCount; }
+    uint64_t FileBytes() const { return files.counters().fileBytes; }
+    const Counter& Match(int pane) const { return files.counters().match[pane]; }
+    const Counter& Tag(int pane) const { return files.counters().tag[pane]; }
+    DirectoryCounters& Counters() { return files.WritableCounters(); }
+    void ClearCounters() { files.ClearCounters(); }
 
     std::string_view name() const;
     // "C:\" for a root, never a trailing "\" otherwise; made from the names up to the root.
@@ -301,5 +233,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 152, "SubdirInfo grew");
+static_assert(sizeof(SubdirInfo) <= 88, "SubdirInfo grew");
 static_assert(sizeof(FileEntry) == 28, "FileEntry grew");

@@ -141,8 +141,8 @@ struct DupeDrives {
                                 1 + static_cast<int>(random() % 28));
             e.time = static_cast<uint16_t>(random());
             e.SetOwner(owner);
-            ++owner->fileCount;
-            owner->fileBytes += e.size;
+            ++owner->Counters().fileCount;
+            owner->Counters().fileBytes += e.size;
             ++disks[d].fileCount;
             disks[d].fileBytes += e.size;
         };

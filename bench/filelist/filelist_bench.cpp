@@ -88,8 +88,8 @@ struct BenchDrive {
                                     1 + static_cast<int>(random() % 28));
                 e.time = static_cast<uint16_t>(random());
                 e.SetOwner(dir);
-                ++dir->fileCount;
-                dir->fileBytes += e.size;
+                ++dir->Counters().fileCount;
+                dir->Counters().fileBytes += e.size;
                 disk.fileCount++;
                 disk.fileBytes += e.size;
             }

@@ -26,8 +26,8 @@ void CopyPaneBits(const FileList& list, int from, int to) {
     }
     for (SubdirInfo* dir : dirs) {
         for (FileEntry& e : dir->files) e.flags[to] = e.flags[from];
-        dir->match[to] = dir->match[from];
-        dir->tag[to] = dir->tag[from];
+        dir->Counters().match[to] = dir->Match(from);
+        dir->Counters().tag[to] = dir->Tag(from);
     }
     for (DiskInfo* disk : disks) {
         disk->match[to] = disk->match[from];

@@ -117,7 +117,7 @@ class PartnerIndex {
   public:
     // Only records that match in `pane` when it is 0 or more.
     PartnerIndex(const SubdirInfo* dir, bool ignoreCase, int pane) : ignoreCase_(ignoreCase) {
-        const RecordArray& files = dir->files;
+        const DirectoryRecords& files = dir->files;
         for (size_t i = 0; i < files.size(); ++i) {
             const FileEntry& e = files[i];
             if (e.IsDeleted() || (pane >= 0 && !e.Matches(pane))) continue;
