@@ -1,5 +1,6 @@
-// The directory table: node numbers for the records' owner references.
+// Directory nodes: their storage, and the numbers the records' owner references use.
 
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -60,6 +61,67 @@ void GiveBack(uint32_t index) {
 }
 
 }  // namespace directory_table
+
+namespace {
+
+// Slabs of node places; freed places are taken again first. When the last node goes the slabs
+// go too (the model is empty between drives' lives in tests, and after a reset).
+struct NodeSlabs {
+    static constexpr size_t kNodesPerSlab = 65536 / sizeof(SubdirInfo);
+    std::mutex lock;
+    std::vector<void*> slabs;
+    void* freed = nullptr;  // a list through the freed places' first bytes
+    size_t nextInSlab = kNodesPerSlab;
+    size_t live = 0;
+};
+
+NodeSlabs& TheSlabs() {
+    static NodeSlabs slabs;
+    return slabs;
+}
+
+}  // namespace
+
+#ifdef __SANITIZE_ADDRESS__
+// The address checker sees each node as an allocation of its own, and a freed node's use.
+void* SubdirInfo::operator new(size_t size) {
+    return ::operator new(size);
+}
+void SubdirInfo::operator delete(void* node) {
+    ::operator delete(node);
+}
+#else
+void* SubdirInfo::operator new(size_t) {
+    NodeSlabs& s = TheSlabs();
+    std::lock_guard<std::mutex> hold(s.lock);
+    void* place;
+    if (s.freed) {
+        place = s.freed;
+        std::memcpy(&s.freed, place, sizeof(void*));
+    } else {
+        if (s.nextInSlab == NodeSlabs::kNodesPerSlab) {
+            s.slabs.push_back(::operator new(NodeSlabs::kNodesPerSlab * sizeof(SubdirInfo)));
+            s.nextInSlab = 0;
+        }
+        place = static_cast<char*>(s.slabs.back()) + s.nextInSlab++ * sizeof(SubdirInfo);
+    }
+    ++s.live;
+    return place;
+}
+
+void SubdirInfo::operator delete(void* node) {
+    if (!node) return;
+    NodeSlabs& s = TheSlabs();
+    std::lock_guard<std::mutex> hold(s.lock);
+    std::memcpy(node, &s.freed, sizeof(void*));
+    s.freed = node;
+    if (--s.live > 0) return;
+    for (void* slab : s.slabs) ::operator delete(slab);
+    std::vector<void*>().swap(s.slabs);
+    s.freed = nullptr;
+    s.nextInSlab = NodeSlabs::kNodesPerSlab;
+}
+#endif
 
 SubdirInfo::SubdirInfo() : index(directory_table::Take(this)) {}
 

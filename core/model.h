@@ -35,11 +35,14 @@ class NameStore {
     CompactArray<char> text_;
 };
 
-struct SubdirInfo {
+struct SubdirInfo final {
     SubdirInfo();
     ~SubdirInfo();
     SubdirInfo(const SubdirInfo&) = delete;
     SubdirInfo& operator=(const SubdirInfo&) = delete;
+    // Nodes come from slabs of their own: no allocation header and no rounding per node.
+    static void* operator new(size_t size);
+    static void operator delete(void* node);
 
     DiskInfo* disk = nullptr;
     SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
