@@ -10,8 +10,8 @@ void DirectoryRecords::shrink_to_fit() {
         const DirectoryCounters& c = block_->counters;
         bool zero = c.fileCount == 0 && c.fileBytes == 0;
         for (int p = 0; p < kPaneCount; ++p) {
-            zero = zero && c.match[p].count == 0 && c.match[p].bytes == 0 &&
-                   c.tag[p].count == 0 && c.tag[p].bytes == 0;
+            zero = zero && c.match[p].count == 0 && c.match[p].bytes == 0 && c.tag[p].count == 0 &&
+                   c.tag[p].bytes == 0;
         }
         if (zero) {
             Release();

@@ -71,9 +71,7 @@ class DirectoryRecords {
     FileEntry* erase(const FileEntry* first, const FileEntry* last);
 
     // The counters, read (zeros without an allocation) and written (made when first written).
-    const DirectoryCounters& counters() const {
-        return block_ ? block_->counters : kNoCounters;
-    }
+    const DirectoryCounters& counters() const { return block_ ? block_->counters : kNoCounters; }
     DirectoryCounters& WritableCounters() {
         if (!block_) Reallocate(0);
         return block_->counters;

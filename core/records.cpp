@@ -49,7 +49,7 @@ void CompactNames(SubdirInfo* dir, bool keepFiles, bool keepChildren) {
 }
 
 bool FitsEightThree(std::string_view name) {
-    if (name.empty() || name[0] == '.') return false;
+    if (name.empty() || name.size() > 12 || name[0] == '.') return false;  // 8 + "." + 3
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
     std::string_view ext =

@@ -125,7 +125,8 @@ int RenameEntry(size_t index, std::string_view nameTemplate) {
     const FileEntry& entry = *list.entries[index];
     std::string newName;
     if (ErrorCode rc = EditName(EntryName(entry), nameTemplate, newName)) {
-        const char drive = entry.Owner() && entry.Owner()->disk ? entry.Owner()->disk->driveLetter : 0;
+        const char drive =
+            entry.Owner() && entry.Owner()->disk ? entry.Owner()->disk->driveLetter : 0;
         return ReportError(drive, rc) == kAnswerCancel ? kKeyEsc : static_cast<int>(rc);
     }
     return RenameEntryTo(index, newName);

@@ -133,7 +133,8 @@ void ComputeSlackSpace(DiskInfo* disk) {
 // The current directory's bytes in the panel (the small file window refreshes them).
 void ShowDirectoryBytes(const SubdirInfo* dir) {
     if (!dir || gPanes.split) return;
-    WriteText(kSizeRow, kValueColumn, FormatNumber(dir->FileBytes(), kPicture9), gColours.hotColour);
+    WriteText(kSizeRow, kValueColumn, FormatNumber(dir->FileBytes(), kPicture9),
+              gColours.hotColour);
 }
 
 void ShowFileStats() {

@@ -62,7 +62,8 @@ constexpr size_t kPrefetchNames = 32;
 void Prefetch(const std::vector<FileEntry*>& sorted, size_t at) {
     const size_t n = sorted.size();
     if (at + kPrefetchRecords < n) __builtin_prefetch(sorted[at + kPrefetchRecords]);
-    if (at + kPrefetchDirectories < n) __builtin_prefetch(sorted[at + kPrefetchDirectories]->Owner());
+    if (at + kPrefetchDirectories < n)
+        __builtin_prefetch(sorted[at + kPrefetchDirectories]->Owner());
     if (at + kPrefetchNames < n) __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
 }
 

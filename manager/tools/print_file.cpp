@@ -135,7 +135,8 @@ void PrintOneFile(size_t index) {
         SetBusy(true);
         const int rc = PrintFile(index, target.device, headers, target.linesPerPage);
         SetBusy(false);
-        status = rc == 0 ? 0 : ReportError(e.Owner()->disk->driveLetter, static_cast<ErrorCode>(rc));
+        status =
+            rc == 0 ? 0 : ReportError(e.Owner()->disk->driveLetter, static_cast<ErrorCode>(rc));
     } while (status == kAnswerRetry);
 }
 
