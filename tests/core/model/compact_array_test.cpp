@@ -1,4 +1,5 @@
-// The node arrays and the directory table behind the records' owner references.
+// The node arrays, a directory's records with its counters, and the directory table behind
+// the records' owner references.
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "core/compact_array.h"
+#include "core/directory_records.h"
 #include "core/model.h"
 
 namespace {
@@ -52,6 +54,28 @@ TEST(CompactArrayTest, ReserveIsExact) {
     a.insert(a.end(), text, text + 4);
     EXPECT_STREQ(a.data(), "abc");
     EXPECT_EQ(a.capacity(), 13u);
+}
+
+TEST(DirectoryRecordsTest, CountersLiveWithTheRecordsAndReadZeroWithout) {
+    DirectoryRecords r;
+    EXPECT_EQ(r.counters().fileCount, 0u);
+    EXPECT_EQ(r.capacity(), 0u);
+    r.WritableCounters().match[1] = {2, 5000000000ULL};
+    for (uint32_t i = 0; i < 50; ++i) r.emplace_back().readIndex = i;  // grows several times
+    EXPECT_EQ(r.counters().match[1].bytes, 5000000000ULL);
+    r.erase(r.begin(), r.begin() + 49);
+    EXPECT_EQ(r.front().readIndex, 49u);
+    r.clear();
+    r.shrink_to_fit();  // counters not zero: they stay
+    EXPECT_EQ(r.counters().match[1].count, 2u);
+    r.ClearCounters();
+    r.shrink_to_fit();  // nothing left: the allocation goes
+    EXPECT_EQ(r.capacity(), 0u);
+    EXPECT_EQ(r.data(), nullptr);
+    r.resize(3);
+    EXPECT_EQ(r.size(), 3u);
+    r.Release();
+    EXPECT_EQ(r.counters().match[1].count, 0u);
 }
 
 TEST(DirectoryTableTest, RecordsFindTheirDirectoryWhileNodesComeAndGo) {
