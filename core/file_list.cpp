@@ -196,7 +196,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     std::vector<FileEntry*> otherKept;
     bool otherListedHere = false;
     for (FileEntry* e : otherState.fileList.entries) {
-        if (e->Owner() == dir) {
+        if (e->ownerIndex == dir->index) {
             otherListedHere = true;
         } else {
             otherKept.push_back(e);
@@ -207,7 +207,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     std::vector<FileEntry*> others;
     bool listedHere = false;
     for (FileEntry* e : state.fileList.entries) {
-        if (e->Owner() == dir) {
+        if (e->ownerIndex == dir->index) {
             listedHere = true;
         } else {
             others.push_back(e);

@@ -53,12 +53,12 @@ int Order(T a, T b) {
 }
 
 int ComparePaths(const FileEntry* x, const FileEntry* y) {
-    if (x->Owner() == y->Owner()) return 0;
+    if (x->ownerIndex == y->ownerIndex) return 0;  // one directory
     return CompareNamesNoCase(x->Owner()->FullPath(), y->Owner()->FullPath());
 }
 
 int ComparePathsNoDrive(const FileEntry* x, const FileEntry* y) {
-    if (x->Owner() == y->Owner()) return 0;
+    if (x->ownerIndex == y->ownerIndex) return 0;  // one directory
     const std::string a = x->Owner()->FullPath(), b = y->Owner()->FullPath();
     return CompareNamesNoCase(a.substr(std::min<size_t>(3, a.size())),
                               b.substr(std::min<size_t>(3, b.size())));
