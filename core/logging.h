@@ -46,8 +46,9 @@ struct LogSettings {
     uint32_t treeWindowRows = 0;     // rows of the tree window (0: none shown yet)
     // Workers that read and stat directories ahead of a tree-only or full-disk walk (at most
     // two per processor the process may use, none with one processor); 0 or 1: the walk reads
-    // every directory itself.
-    int statThreads = 4;
+    // every directory itself. Eight keep a cached disk's walk at the machine's limit where
+    // there are four processors or more, and make four on two.
+    int statThreads = 8;
 };
 extern LogSettings gLogSettings;
 inline int& gLogMethod() {

@@ -87,7 +87,7 @@ vpk_launch() {  # vpk_launch <tree> <prefix command or empty>
 }
 
 # One tree: every program in each round, the engine modes in the order listed.
-modes="2:0 1:0 2:4 1:4"
+modes="2:0 1:0 2:4 1:4 2:8"  # 8: the file manager's own number of stat threads
 measure() {  # measure <tree> <label> <prefix command or empty>
     local tree=$1 label=$2 pin=$3
     local limit= w4= findt= dut= line t key
