@@ -62,6 +62,15 @@ void GiveBack(uint32_t index) {
 
 }  // namespace directory_table
 
+#ifdef __SANITIZE_ADDRESS__
+// The address checker sees each node as an allocation of its own, and a freed node's use.
+void* SubdirInfo::operator new(size_t size) {
+    return ::operator new(size);
+}
+void SubdirInfo::operator delete(void* node) {
+    ::operator delete(node);
+}
+#else
 namespace {
 
 // Slabs of node places; freed places are taken again first. When the last node goes the slabs
@@ -82,15 +91,6 @@ NodeSlabs& TheSlabs() {
 
 }  // namespace
 
-#ifdef __SANITIZE_ADDRESS__
-// The address checker sees each node as an allocation of its own, and a freed node's use.
-void* SubdirInfo::operator new(size_t size) {
-    return ::operator new(size);
-}
-void SubdirInfo::operator delete(void* node) {
-    ::operator delete(node);
-}
-#else
 void* SubdirInfo::operator new(size_t) {
     NodeSlabs& s = TheSlabs();
     std::lock_guard<std::mutex> hold(s.lock);
