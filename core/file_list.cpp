@@ -177,7 +177,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     std::unordered_map<std::string, uint8_t> saved[kPaneCount];
     if (keepTags) {
         size_t wanted[kPaneCount], found[kPaneCount] = {};
-        for (int p = 0; p < kPaneCount; ++p) wanted[p] = dir->tag[p].count;
+        for (int p = 0; p < kPaneCount; ++p) wanted[p] = dir->Tag(p).count;
         for (const FileEntry& e : dir->files) {
             if (found[0] >= wanted[0] && found[1] >= wanted[1]) break;
             if (e.IsDeleted()) continue;
@@ -196,7 +196,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     std::vector<FileEntry*> otherKept;
     bool otherListedHere = false;
     for (FileEntry* e : otherState.fileList.entries) {
-        if (e->owner == dir) {
+        if (e->ownerIndex == dir->index) {
             otherListedHere = true;
         } else {
             otherKept.push_back(e);
@@ -207,7 +207,7 @@ int RelogDir(SubdirInfo* dir, bool keepTags, bool rebuild) {
     std::vector<FileEntry*> others;
     bool listedHere = false;
     for (FileEntry* e : state.fileList.entries) {
-        if (e->owner == dir) {
+        if (e->ownerIndex == dir->index) {
             listedHere = true;
         } else {
             others.push_back(e);

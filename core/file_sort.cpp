@@ -53,13 +53,13 @@ int Order(T a, T b) {
 }
 
 int ComparePaths(const FileEntry* x, const FileEntry* y) {
-    if (x->owner == y->owner) return 0;
-    return CompareNamesNoCase(x->owner->FullPath(), y->owner->FullPath());
+    if (x->ownerIndex == y->ownerIndex) return 0;  // one directory
+    return CompareNamesNoCase(x->Owner()->FullPath(), y->Owner()->FullPath());
 }
 
 int ComparePathsNoDrive(const FileEntry* x, const FileEntry* y) {
-    if (x->owner == y->owner) return 0;
-    const std::string a = x->owner->FullPath(), b = y->owner->FullPath();
+    if (x->ownerIndex == y->ownerIndex) return 0;  // one directory
+    const std::string a = x->Owner()->FullPath(), b = y->Owner()->FullPath();
     return CompareNamesNoCase(a.substr(std::min<size_t>(3, a.size())),
                               b.substr(std::min<size_t>(3, b.size())));
 }
@@ -507,9 +507,9 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kPrefetchDistance < count) __builtin_prefetch(added[i + 2 * kPrefetchDistance]);
         if (i + kPrefetchDistance < count)
-            __builtin_prefetch(&added[i + kPrefetchDistance]->owner->names);
+            __builtin_prefetch(&added[i + kPrefetchDistance]->Owner()->names);
         records[i] = SortRecord::Of(*added[i]);
-        dirOf[i] = dirs.Note(added[i]->owner);
+        dirOf[i] = dirs.Note(added[i]->Owner());
     }
     const std::vector<uint32_t> pathRank = dirs.Ranks(0);
     std::vector<uint32_t> noDriveRank;
@@ -545,7 +545,7 @@ constexpr size_t kSmallDirectory = 48;
 
 // The order the keys give (ascending, the whole list reversed when descending), by insertion:
 // few records, no allocation once the scratch arrays have grown. Runs on stat threads too.
-void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
+void SortSmallDirectory(DirectoryRecords& files, size_t live) {
     thread_local std::vector<SortItem> items;
     thread_local std::vector<FileEntry> scratch;
     const int criterion = gSort.sortBy;
@@ -589,14 +589,14 @@ void SortSmallDirectory(std::vector<FileEntry>& files, size_t live) {
 }  // namespace
 
 void SortDirFiles(SubdirInfo* dir) {
-    std::vector<FileEntry>& files = dir->files;
+    DirectoryRecords& files = dir->files;
     auto deleted = [](const FileEntry& e) { return e.IsDeleted(); };
     auto liveEnd = std::find_if(files.begin(), files.end(), deleted) == files.end()
                        ? files.end()
                        : std::stable_partition(files.begin(), files.end(),
                                                [](const FileEntry& e) { return !e.IsDeleted(); });
     size_t live = static_cast<size_t>(liveEnd - files.begin());
-    dir->fileCount = static_cast<uint32_t>(live);
+    if (dir->FileCount() != live) dir->Counters().fileCount = static_cast<uint32_t>(live);
     if (live < 2) return;
     if (live <= kSmallDirectory) {
         SortSmallDirectory(files, live);
@@ -604,12 +604,13 @@ void SortDirFiles(SubdirInfo* dir) {
     }
     SortKeys keys(live);
     for (size_t i = 0; i < live; ++i) keys.Add(SortRecord::Of(files[i]), {});  // one rank
-    std::vector<FileEntry> sorted(files.size());
+    CompactArray<FileEntry> sorted;
+    sorted.resize(files.size());
     keys.Sort(
         Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; },
         std::function<int(uint32_t, uint32_t)>());
     std::copy(liveEnd, files.end(), sorted.begin() + static_cast<std::ptrdiff_t>(live));
-    files.swap(sorted);
+    std::copy(sorted.begin(), sorted.end(), files.begin());
 }
 
 void SortAllDirFiles() {

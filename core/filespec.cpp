@@ -455,14 +455,14 @@ void ApplyFilespec(DiskInfo* disk, SubdirInfo* dir) {
     for (int p = 0; p < kPaneCount; ++p) {
         if (disk) {
             Counter& d = disk->match[p];
-            d.count = d.count >= dir->match[p].count ? d.count - dir->match[p].count : 0;
-            d.bytes = d.bytes >= dir->match[p].bytes ? d.bytes - dir->match[p].bytes : 0;
+            d.count = d.count >= dir->Match(p).count ? d.count - dir->Match(p).count : 0;
+            d.bytes = d.bytes >= dir->Match(p).bytes ? d.bytes - dir->Match(p).bytes : 0;
         }
-        dir->match[p] = Counter();
+        dir->Counters().match[p] = Counter();
     }
     for (int p = 0; p < kPaneCount; ++p) {
         const bool all = gFilespec.pane[p].selectsEverything && !gFilespec.invert;
-        Counter& counter = dir->match[p];
+        Counter& counter = dir->Counters().match[p];
         for (FileEntry& entry : dir->files) {
             if (entry.IsDeleted()) continue;
             if (all || MatchFilespec(p, entry)) {

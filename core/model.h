@@ -14,61 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/compact_array.h"
+#include "core/directory_records.h"
+#include "core/file_entry.h"
 #include "platform/terminal.h"
 
-constexpr int kPaneCount = 2;
-
-// Flag bits of FileEntry::flags[pane].
-constexpr uint8_t kFirstTagBit = 0x01;
-constexpr uint8_t kMatchBit = 0x02;
-constexpr uint8_t kSecondTagBit = 0x04;
-constexpr uint8_t kTagMask = kFirstTagBit | kSecondTagBit;
-
-// First byte of the display name of a deleted record.
-constexpr char kDeletedMark = 0x7F;
-// The display name: "%-8s.%s" for an 8.3 name, else the name's first 12 bytes (cut at a
-// character boundary) padded with blanks; zero-terminated.
-using DisplayNameText = std::array<char, 13>;
-
 struct DiskInfo;
-struct SubdirInfo;
 
-// Per-pane counters: a number of records and the sum of their sizes.
-struct Counter {
-    uint32_t count = 0;
-    uint64_t bytes = 0;
-};
-
-struct FileEntry {
-    uint64_t size = 0;
-    SubdirInfo* owner = nullptr;
-    uint32_t readIndex = 0;  // position in which the file was read (the unsorted order)
-    // The whole name: a handle into the owner's name store (offset + 1), with kLongNameBit
-    // when the name does not fit the 8.3 form; 0 for a deleted record, whose name is gone.
-    uint32_t nameRef = 0;
-    uint16_t attributes = 0;
-    uint16_t date = 0;  // packed, with the two-digit year of the file records
-    uint16_t time = 0;
-    uint8_t flags[kPaneCount] = {};
-
-    static constexpr uint32_t kLongNameBit = 0x80000000u;
-
-    // The whole name ("" for a deleted record). Valid until the owner's next new name.
-    std::string_view Name() const;
-    const char* NameText() const;  // the same, zero-terminated; null for a deleted record
-    // The whole name's text when it does not fit the 8.3 form, else null.
-    const char* LongName() const;
-    bool HasLongName() const { return nameRef & kLongNameBit; }
-    // Made from the name when asked: records keep no second copy of it.
-    DisplayNameText DisplayName() const;
-    bool IsDeleted() const { return nameRef == 0; }
-    bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
-    bool Matches(int pane) const { return flags[pane] & kMatchBit; }
-};
-
-// The names held for one directory: its records' names and its subdirectories' own names, one
-// after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
-// move when it grows.
 class NameStore {
   public:
     uint32_t Add(std::string_view name);
@@ -80,18 +32,31 @@ class NameStore {
     size_t BytesHeld() const { return text_.capacity(); }
 
   private:
-    std::vector<char> text_;
+    CompactArray<char> text_;
 };
 
-struct SubdirInfo {
-    uint32_t level = 0;
-    uint32_t fileCount = 0;  // live records in files
-    uint64_t fileBytes = 0;
-    Counter match[kPaneCount];
-    Counter tag[kPaneCount];
+struct SubdirInfo final {
+    SubdirInfo();
+    ~SubdirInfo();
+    SubdirInfo(const SubdirInfo&) = delete;
+    SubdirInfo& operator=(const SubdirInfo&) = delete;
+    // Nodes come from slabs of their own: no allocation header and no rounding per node.
+    static void* operator new(size_t size);
+    static void operator delete(void* node);
+
+    DiskInfo* disk = nullptr;
+    SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
+    SubdirInfo* firstChild = nullptr;  // in name order
+    // Structure links kept beside the threaded ones; `next` is rebuilt from them.
+    SubdirInfo* parent = nullptr;
+    SubdirInfo* nextSibling = nullptr;
+    DirectoryRecords files;  // FileCount() live records, then deleted ones; the counters
+    NameStore names;
+    uint32_t index = 0;  // the node's number in the directory table (its records hold it)
     // The directory's own name: a handle into the parent's name store (the root's name is its
     // drive's root path), so that a node keeps no path text of its own.
     uint32_t nameRef = 0;
+    uint16_t level = 0;  // a path of at most 4,096 bytes is never that deep
     uint16_t nameLength = 0;
     uint16_t nameWidth = 14;
     uint16_t attributes = 0;
@@ -99,14 +64,14 @@ struct SubdirInfo {
     bool shown = false;
     bool filesRead = false;
     bool stale = false;
-    DiskInfo* disk = nullptr;
-    SubdirInfo* next = nullptr;        // tree order: the node after this node's whole subtree
-    SubdirInfo* firstChild = nullptr;  // in name order
-    // Structure links kept beside the threaded ones; `next` is rebuilt from them.
-    SubdirInfo* parent = nullptr;
-    SubdirInfo* nextSibling = nullptr;
-    std::vector<FileEntry> files;  // fileCount live records, then deleted ones
-    NameStore names;
+
+    // The counters of the records: read, and written (Counters() makes room for them).
+    uint32_t FileCount() const { return files.counters().fileCount; }
+    uint64_t FileBytes() const { return files.counters().fileBytes; }
+    const Counter& Match(int pane) const { return files.counters().match[pane]; }
+    const Counter& Tag(int pane) const { return files.counters().tag[pane]; }
+    DirectoryCounters& Counters() { return files.WritableCounters(); }
+    void ClearCounters() { files.ClearCounters(); }
 
     std::string_view name() const;
     // "C:\" for a root, never a trailing "\" otherwise; made from the names up to the root.
@@ -114,8 +79,31 @@ struct SubdirInfo {
     bool IsRoot() const { return level == 0; }
 };
 
+// The numbers by which records name their directories: every live node has one, taken when it
+// is made and given back when it is freed (stat threads make nodes too, so taking and giving
+// back are locked; looking up is not, as a number is only looked up after its node was handed
+// over).
+namespace directory_table {
+uint32_t Take(SubdirInfo* dir);
+void GiveBack(uint32_t index);
+constexpr uint32_t kChunkBits = 14;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kChunkCount = 1u << (32 - kChunkBits);
+extern SubdirInfo** gChunks[kChunkCount];
+inline SubdirInfo* At(uint32_t index) {
+    return gChunks[index >> kChunkBits][index & (kChunkSize - 1)];
+}
+}  // namespace directory_table
+
+inline SubdirInfo* FileEntry::Owner() const {
+    return directory_table::At(ownerIndex);
+}
+inline void FileEntry::SetOwner(const SubdirInfo* dir) {
+    ownerIndex = dir->index;
+}
+
 inline const char* FileEntry::NameText() const {
-    return nameRef ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
+    return nameRef ? Owner()->names.At(nameRef & ~kLongNameBit) : nullptr;
 }
 
 inline std::string_view FileEntry::Name() const {
@@ -123,7 +111,7 @@ inline std::string_view FileEntry::Name() const {
 }
 
 inline const char* FileEntry::LongName() const {
-    return HasLongName() ? owner->names.At(nameRef & ~kLongNameBit) : nullptr;
+    return HasLongName() ? Owner()->names.At(nameRef & ~kLongNameBit) : nullptr;
 }
 
 struct DiskInfo {
@@ -260,5 +248,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 184, "SubdirInfo grew");
-static_assert(sizeof(FileEntry) == 32, "FileEntry grew");
+static_assert(sizeof(SubdirInfo) <= 88, "SubdirInfo grew");
+static_assert(sizeof(FileEntry) == 28, "FileEntry grew");

@@ -38,30 +38,27 @@ bool KeyOrder(const SortKey& a, const SortKey& b) {
 
 // Name order, the keys taken apart once per record rather than once per comparison.
 void DefaultSortDirFiles(SubdirInfo* dir) {
-    std::vector<FileEntry>& files = dir->files;
+    DirectoryRecords& files = dir->files;
     auto live = std::stable_partition(files.begin(), files.end(),
                                       [](const FileEntry& e) { return !e.IsDeleted(); });
     const size_t count = static_cast<size_t>(live - files.begin());
-    dir->fileCount = static_cast<uint32_t>(count);
+    if (dir->FileCount() != count) dir->Counters().fileCount = static_cast<uint32_t>(count);
     if (count < 2) return;
     std::vector<SortKey> keys(count);
     for (size_t i = 0; i < count; ++i)
         keys[i] = {EntryNameParts(files[i]), static_cast<uint32_t>(i)};
     std::sort(keys.begin(), keys.end(), KeyOrder);
-    std::vector<FileEntry> sorted;
+    CompactArray<FileEntry> sorted;
     sorted.reserve(files.size());
     for (const SortKey& k : keys) sorted.push_back(files[k.index]);
     sorted.insert(sorted.end(), live, files.end());
-    files.swap(sorted);
+    std::copy(sorted.begin(), sorted.end(), files.begin());
 }
 
 void DropRecords(DiskInfo* disk, SubdirInfo* dir) {
     if (disk && dir->filesRead) SubtractDirectoryCounters(dir);
-    std::vector<FileEntry>().swap(dir->files);  // the array is sized again for the new read
+    dir->files.Release();  // records and counters; the array is sized again for the new read
     CompactNames(dir, false, true);
-    dir->fileCount = 0;
-    dir->fileBytes = 0;
-    for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
 }
 
 // Match bits and the directory's match counters of both panes for a freshly read directory.
@@ -71,8 +68,8 @@ void ApplyFileSpecs(SubdirInfo* dir) {
         for (int p = 0; p < kPaneCount; ++p) {
             if (gTree.matcher && !gTree.matcher(e, p)) continue;
             e.flags[p] |= kMatchBit;
-            ++dir->match[p].count;
-            dir->match[p].bytes += e.size;
+            ++dir->Counters().match[p].count;
+            dir->Counters().match[p].bytes += e.size;
         }
     }
 }
@@ -116,8 +113,10 @@ void BuildDirFiles(SubdirInfo* dir, const WalkDirectory& source,
         allocated += w.status.allocated;
     }
     if (dir->disk) dir->disk->allocatedBytes.fetch_add(allocated, std::memory_order_relaxed);
-    dir->fileCount = index;
-    dir->fileBytes = bytes;
+    if (index > 0) {  // a directory without files keeps no allocation
+        dir->Counters().fileCount = index;
+        dir->Counters().fileBytes = bytes;
+    }
     SortDirFilesNow(dir);
     ApplyFileSpecs(dir);
 }
@@ -127,11 +126,11 @@ void AccountDirFiles(DiskInfo* disk, SubdirInfo* dir) {
     dir->stale = false;
     if (!disk) return;
     dir->disk = disk;
-    disk->fileCount += dir->fileCount;
-    disk->fileBytes += dir->fileBytes;
+    disk->fileCount += dir->FileCount();
+    disk->fileBytes += dir->FileBytes();
     for (int p = 0; p < kPaneCount; ++p) {
-        disk->match[p].count += dir->match[p].count;
-        disk->match[p].bytes += dir->match[p].bytes;
+        disk->match[p].count += dir->Match(p).count;
+        disk->match[p].bytes += dir->Match(p).bytes;
     }
     if (!gPanes.split && gLogSettings.logMethod == kLogFullDisk && gLogUi.showFileCount)
         gLogUi.showFileCount(disk->fileCount);
@@ -159,5 +158,5 @@ int ReadDirFiles(DiskInfo* disk, SubdirInfo* dir) {
         return -1;
     }
     FillDirFiles(disk, dir, source, entries);
-    return static_cast<int>(dir->fileCount);
+    return static_cast<int>(dir->FileCount());
 }

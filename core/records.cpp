@@ -49,7 +49,7 @@ void CompactNames(SubdirInfo* dir, bool keepFiles, bool keepChildren) {
 }
 
 bool FitsEightThree(std::string_view name) {
-    if (name.empty() || name[0] == '.') return false;
+    if (name.empty() || name.size() > 12 || name[0] == '.') return false;  // 8 + "." + 3
     size_t dot = name.find('.');
     std::string_view base = name.substr(0, dot);
     std::string_view ext =
@@ -65,7 +65,7 @@ bool FitsEightThree(std::string_view name) {
 }
 
 void SetEntryName(SubdirInfo* dir, FileEntry& entry, std::string_view name) {
-    entry.owner = dir;
+    entry.SetOwner(dir);
     entry.nameRef = dir->names.Add(name);
     if (!FitsEightThree(name)) entry.nameRef |= FileEntry::kLongNameBit;
 }
@@ -157,38 +157,38 @@ void AddAll(Counter& to, const Counter& amount) {
 }  // namespace
 
 void CountRecordIn(const FileEntry& entry) {
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     DiskInfo* disk = dir->disk;
-    ++dir->fileCount;
-    dir->fileBytes += entry.size;
+    ++dir->Counters().fileCount;
+    dir->Counters().fileBytes += entry.size;
     ++disk->fileCount;
     disk->fileBytes += entry.size;
     for (int p = 0; p < kPaneCount; ++p) {
         if (entry.Matches(p)) {
-            Add(dir->match[p], entry.size);
+            Add(dir->Counters().match[p], entry.size);
             Add(disk->match[p], entry.size);
         }
         if (entry.IsTagged(p)) {
-            Add(dir->tag[p], entry.size);
+            Add(dir->Counters().tag[p], entry.size);
             Add(disk->tag[p], entry.size);
         }
     }
 }
 
 void CountRecordOut(const FileEntry& entry) {
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     DiskInfo* disk = dir->disk;
-    dir->fileCount = dir->fileCount ? dir->fileCount - 1 : 0;
-    dir->fileBytes = dir->fileBytes >= entry.size ? dir->fileBytes - entry.size : 0;
+    dir->Counters().fileCount = dir->FileCount() ? dir->FileCount() - 1 : 0;
+    dir->Counters().fileBytes = dir->FileBytes() >= entry.size ? dir->FileBytes() - entry.size : 0;
     disk->fileCount = disk->fileCount ? disk->fileCount - 1 : 0;
     disk->fileBytes = disk->fileBytes >= entry.size ? disk->fileBytes - entry.size : 0;
     for (int p = 0; p < kPaneCount; ++p) {
         if (entry.Matches(p)) {
-            Sub(dir->match[p], entry.size);
+            Sub(dir->Counters().match[p], entry.size);
             Sub(disk->match[p], entry.size);
         }
         if (entry.IsTagged(p)) {
-            Sub(dir->tag[p], entry.size);
+            Sub(dir->Counters().tag[p], entry.size);
             Sub(disk->tag[p], entry.size);
         }
     }
@@ -203,15 +203,15 @@ void MarkRecordDeleted(FileEntry& entry) {
 
 bool SetRecordTag(FileEntry& entry, int pane, bool tagged, FileList* list) {
     if (entry.IsDeleted() || entry.IsTagged(pane) == tagged) return false;
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     if (tagged) {
         entry.flags[pane] |= kTagMask;
-        Add(dir->tag[pane], entry.size);
+        Add(dir->Counters().tag[pane], entry.size);
         Add(dir->disk->tag[pane], entry.size);
         if (list) Add(list->tag[pane], entry.size);
     } else {
         entry.flags[pane] &= static_cast<uint8_t>(~kTagMask);
-        Sub(dir->tag[pane], entry.size);
+        Sub(dir->Counters().tag[pane], entry.size);
         Sub(dir->disk->tag[pane], entry.size);
         if (list) Sub(list->tag[pane], entry.size);
     }
@@ -220,11 +220,11 @@ bool SetRecordTag(FileEntry& entry, int pane, bool tagged, FileList* list) {
 
 void SubtractDirectoryCounters(const SubdirInfo* dir) {
     DiskInfo* disk = dir->disk;
-    disk->fileCount = disk->fileCount >= dir->fileCount ? disk->fileCount - dir->fileCount : 0;
-    disk->fileBytes = disk->fileBytes >= dir->fileBytes ? disk->fileBytes - dir->fileBytes : 0;
+    disk->fileCount = disk->fileCount >= dir->FileCount() ? disk->fileCount - dir->FileCount() : 0;
+    disk->fileBytes = disk->fileBytes >= dir->FileBytes() ? disk->fileBytes - dir->FileBytes() : 0;
     for (int p = 0; p < kPaneCount; ++p) {
-        SubAll(disk->match[p], dir->match[p]);
-        SubAll(disk->tag[p], dir->tag[p]);
+        SubAll(disk->match[p], dir->Match(p));
+        SubAll(disk->tag[p], dir->Tag(p));
     }
 }
 
@@ -239,8 +239,8 @@ void RecountMatches(DiskInfo* disk) {
     for (SubdirInfo* dir = disk->root; dir; dir = NextInTreeOrder(dir)) {
         if (!dir->filesRead) continue;
         for (int p = 0; p < kPaneCount; ++p) {
-            SubAll(disk->match[p], dir->match[p]);
-            dir->match[p] = Counter();
+            SubAll(disk->match[p], dir->Match(p));
+            dir->Counters().match[p] = Counter();
         }
         for (FileEntry& entry : dir->files) {
             if (entry.IsDeleted()) continue;
@@ -248,13 +248,13 @@ void RecountMatches(DiskInfo* disk) {
                 bool matches = gTree.matcher ? gTree.matcher(entry, p) : true;
                 if (matches) {
                     entry.flags[p] |= kMatchBit;
-                    Add(dir->match[p], entry.size);
+                    Add(dir->Counters().match[p], entry.size);
                 } else {
                     entry.flags[p] &= static_cast<uint8_t>(~kMatchBit);
                 }
             }
         }
-        for (int p = 0; p < kPaneCount; ++p) AddAll(disk->match[p], dir->match[p]);
+        for (int p = 0; p < kPaneCount; ++p) AddAll(disk->match[p], dir->Match(p));
     }
 }
 
@@ -264,12 +264,8 @@ namespace {
 
 void DropFiles(SubdirInfo* dir) {
     if (dir->filesRead) SubtractDirectoryCounters(dir);
-    dir->files.clear();
-    dir->files.shrink_to_fit();
+    dir->files.Release();  // records and counters
     CompactNames(dir, false, true);
-    dir->fileCount = 0;
-    dir->fileBytes = 0;
-    for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
 }
 
 }  // namespace

@@ -140,9 +140,9 @@ struct DupeDrives {
                                 1 + static_cast<int>(random() % 12),
                                 1 + static_cast<int>(random() % 28));
             e.time = static_cast<uint16_t>(random());
-            e.owner = owner;
-            ++owner->fileCount;
-            owner->fileBytes += e.size;
+            e.SetOwner(owner);
+            ++owner->Counters().fileCount;
+            owner->Counters().fileBytes += e.size;
             ++disks[d].fileCount;
             disks[d].fileBytes += e.size;
         };

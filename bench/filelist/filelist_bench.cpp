@@ -87,9 +87,9 @@ struct BenchDrive {
                                     1 + static_cast<int>(random() % 12),
                                     1 + static_cast<int>(random() % 28));
                 e.time = static_cast<uint16_t>(random());
-                e.owner = dir;
-                ++dir->fileCount;
-                dir->fileBytes += e.size;
+                e.SetOwner(dir);
+                ++dir->Counters().fileCount;
+                dir->Counters().fileBytes += e.size;
                 disk.fileCount++;
                 disk.fileBytes += e.size;
             }

@@ -236,7 +236,7 @@ void RereadTargetDirectory(const std::string& dir) {
 // The list file's lines, or the words of the names when the template takes them directly.
 std::string NameOfListed(const FileEntry& entry, const std::string& currentDir, StorePaths paths,
                          bool quoteBlanks, std::string* word) {
-    const SubdirInfo* dir = entry.owner;
+    const SubdirInfo* dir = entry.Owner();
     const std::string name = EntryName(entry);
     std::string line;
     if (dir && dir != gTree.psiCurrent) {

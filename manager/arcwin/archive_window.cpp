@@ -96,7 +96,7 @@ PaneState& CurrentPane() {
 }
 
 std::string EntryPath(const FileEntry& entry) {
-    std::string path = entry.owner ? entry.owner->FullPath() : std::string();
+    std::string path = entry.Owner() ? entry.Owner()->FullPath() : std::string();
     if (path.empty() || path.back() != '\\') path += '\\';
     return path + EntryName(entry);
 }
@@ -408,7 +408,7 @@ int OpenArchive(int mode, int index) {
         mode != kOpenArchive || ChooseMemberSource(*def, path) == MemberSource::kListing;
     int result = 0;
     if (listed) {
-        const std::string directory = entry.owner ? entry.owner->FullPath() : std::string();
+        const std::string directory = entry.Owner() ? entry.Owner()->FullPath() : std::string();
         result = RunListCommand(*def, host, directory, listing);
     }
     if (result == 0 || result == 1) {

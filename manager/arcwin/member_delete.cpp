@@ -173,7 +173,7 @@ KeyCode DeleteHighlighted(FileLoopRun& run) {
     if (DeleteMember(index) != 1) return 0;
     DiskInfo* disk = gArcWin.archive.disk;
     FileEntry* e = CurrentFileList().entries[index];
-    SubdirInfo* dir = e->owner;
+    SubdirInfo* dir = e->Owner();
     const KeyCode next = RemoveHighlightedEntry(run);
     // The pseudo drive is never read from a disk: nothing of it is stale.
     if (dir) dir->stale = false;

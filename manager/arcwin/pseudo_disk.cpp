@@ -125,7 +125,7 @@ DiskInfo* BuildPseudoDisk(const std::vector<ArchiveMember>& members, int pane,
         const ArchiveMember& m = members[i];
         SplitMemberName(m.name, key, fileName);
         FileEntry entry;
-        entry.owner = dir;
+        entry.SetOwner(dir);
         entry.size = m.size;
         entry.attributes = static_cast<uint16_t>(m.attributes & 0xFFFF);
         entry.date = RecordDateOfMember(m.date);

@@ -84,7 +84,7 @@ bool DropListsOfBranch(const SubdirInfo* top) {
     for (int p = 0; p < kPaneCount; ++p) {
         PaneState& ps = gPanes.pane[p];
         const bool holds = std::any_of(ps.fileList.entries.begin(), ps.fileList.entries.end(),
-                                       [&](const FileEntry* e) { return inBranch(e->owner); });
+                                       [&](const FileEntry* e) { return inBranch(e->Owner()); });
         if (!holds) continue;
         ps.fileList = FileList();
         if (p != gPanes.current && ps.fileWindowOpen) {

@@ -217,7 +217,7 @@ int DeleteDirectory(SubdirInfo* dir) {
         ShowErrorLine("Error: Cannot delete root directory");
         return 0;
     }
-    if (dir->fileCount != 0 || dir->firstChild) {
+    if (dir->FileCount() != 0 || dir->firstChild) {
         ShowErrorLine("Error: Directory not empty");
         return 0;
     }

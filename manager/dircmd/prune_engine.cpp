@@ -57,11 +57,7 @@ ErrorCode DeleteDirectoryFiles(BranchEraser& eraser, SubdirInfo* dir, const Prun
         MarkRecordDeleted(e);
         ++deleted;
     }
-    dir->files.clear();
-    dir->files.shrink_to_fit();
-    dir->fileCount = 0;
-    dir->fileBytes = 0;
-    for (int p = 0; p < kPaneCount; ++p) dir->match[p] = dir->tag[p] = Counter();
+    dir->files.Release();  // records and counters
     return kNoError;
 }
 

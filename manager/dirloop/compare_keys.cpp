@@ -21,7 +21,7 @@ KeyCode AfterCompare() {
 
 KeyCode CompareFromTree(DirectoryLoopRun&, KeyCode) {
     SubdirInfo* dir = gTree.psiCurrent;
-    if (!dir || !dir->filesRead || dir->fileCount == 0) return 0;
+    if (!dir || !dir->filesRead || dir->FileCount() == 0) return 0;
     CompareFileList(dir);
     return AfterCompare();
 }

@@ -95,12 +95,12 @@ FileTotals ComputeFileTotals() {
     if (ps.viewMode == ViewMode::kBranch && dir) {
         for (const SubdirInfo* n = dir; n && n != dir->next;
              n = n->firstChild ? n->firstChild : n->next) {
-            t.total.count += n->fileCount;
-            t.total.bytes += n->fileBytes;
-            t.match.count += n->match[pane].count;
-            t.match.bytes += n->match[pane].bytes;
-            t.tag.count += n->tag[pane].count;
-            t.tag.bytes += n->tag[pane].bytes;
+            t.total.count += n->FileCount();
+            t.total.bytes += n->FileBytes();
+            t.match.count += n->Match(pane).count;
+            t.match.bytes += n->Match(pane).bytes;
+            t.tag.count += n->Tag(pane).count;
+            t.tag.bytes += n->Tag(pane).bytes;
         }
     } else if (ps.viewMode == ViewMode::kGlobal) {
         for (const DiskInfo* d = gTree.firstDisk; d;
@@ -117,7 +117,7 @@ FileTotals ComputeFileTotals() {
             t.shown.bytes += e->size;
         }
     } else if (dir) {
-        t.shown = dir->match[pane];
+        t.shown = dir->Match(pane);
     }
     return t;
 }

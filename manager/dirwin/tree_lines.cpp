@@ -127,14 +127,14 @@ std::string SizeAnnotation(const SubdirInfo* dir, int mode) {
     for (const SubdirInfo* n = dir; n && n != end; n = NextInTreeOrder(n)) {
         if (n->filesRead) {
             anyRead = true;
-            branchBytes += n->fileBytes;
+            branchBytes += n->FileBytes();
         } else {
             allRead = false;
         }
     }
     const bool branchTotal = mode == 2 && dir->firstChild;
-    if (!anyRead || (dir->fileBytes == 0 && !branchTotal)) return {};
-    const uint64_t value = branchTotal ? branchBytes : dir->fileBytes;
+    if (!anyRead || (dir->FileBytes() == 0 && !branchTotal)) return {};
+    const uint64_t value = branchTotal ? branchBytes : uint64_t{dir->FileBytes()};
     std::string number = FormatNumber((value + kKilobyte / 2) / kKilobyte, kPicture9);
     number.erase(0, number.find_first_not_of(' '));
     if (mode == 1) return "(" + number + ")";

@@ -84,7 +84,7 @@ KeyCode OtherDrive(FileLoopRun& run, KeyCode key) {
 KeyCode TreeAtEntry(FileLoopRun& run, KeyCode key) {
     FileEntry* e = CursorEntry();
     ResetCursor();
-    if (e && e->owner) gTree.psiCurrent = e->owner;
+    if (e && e->Owner()) gTree.psiCurrent = e->Owner();
     return EndFileLoop(run, key == kKeyCtrlBackslash ? kKeyCtrlBackslash : kFileResultShowTreeAt);
 }
 
@@ -93,7 +93,7 @@ KeyCode Quit(FileLoopRun& run, KeyCode key) {
     RedrawFileBar();
     if (!confirmed) return 0;
     if (key == kKeyAltQ) {
-        if (FileEntry* e = CursorEntry(); e && e->owner) gTree.psiCurrent = e->owner;
+        if (FileEntry* e = CursorEntry(); e && e->Owner()) gTree.psiCurrent = e->Owner();
     }
     run.skipExit = true;
     return EndFileLoop(run, key);
@@ -279,10 +279,10 @@ KeyCode Reapply(FileLoopRun& run, KeyCode) {
 // "$": the highlighted entry's directory read again keeping tags and the cursor's file.
 KeyCode RelogKeepingTags(FileLoopRun& run, KeyCode) {
     const FileEntry* e = CursorEntry();
-    if (!e || !e->owner) return 0;
+    if (!e || !e->Owner()) return 0;
     const DisplayNameText name = e->DisplayName();
     const int old = CurrentPane().cursor;
-    if (!RelogDir(e->owner, true, true)) {
+    if (!RelogDir(e->Owner(), true, true)) {
         run.skipExit = true;
         return EndFileLoop(run, kFileResultExamineDisk);
     }
@@ -311,8 +311,8 @@ KeyCode RelogWithoutTags(FileLoopRun& run, KeyCode) {
     const ViewMode view = CurrentPane().viewMode;
     if (view != ViewMode::kDirectory && view != ViewMode::kAutoview) return 0;
     const FileEntry* e = CursorEntry();
-    if (!e || !e->owner) return 0;
-    if (!RelogDir(e->owner, false, true)) {
+    if (!e || !e->Owner()) return 0;
+    if (!RelogDir(e->Owner(), false, true)) {
         run.skipExit = true;
         return EndFileLoop(run, kFileResultExamineDisk);
     }

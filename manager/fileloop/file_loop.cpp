@@ -216,7 +216,7 @@ KeyCode RemoveHighlightedEntry(FileLoopRun& run) {
         tag.count = tag.count ? tag.count - 1 : 0;
         tag.bytes = tag.bytes >= e->size ? tag.bytes - e->size : 0;
     }
-    SubdirInfo* dir = e->owner;
+    SubdirInfo* dir = e->Owner();
     DiskInfo* disk = dir ? dir->disk : nullptr;
     if (dir) dir->stale = true;
     if (disk) disk->dirty = true;
@@ -342,7 +342,7 @@ KeyCode OpenFileWindowFromTree(ViewMode view, bool taggedOnly, bool autoview, in
     if (!dir || !gTree.pdiCurrent) return 0;
     if (view == ViewMode::kDirectory) {
         if (dir->stale) ReadDirFiles(dir->disk, dir);
-        if (dir->match[pane].count == 0) return 0;
+        if (dir->Match(pane).count == 0) return 0;
         ps.viewMode = ViewMode::kDirectory;
         ps.taggedOnly = false;
         if (BuildDirFileList(false) == 0) return 0;

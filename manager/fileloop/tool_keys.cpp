@@ -46,8 +46,8 @@ KeyCode EditKey(FileLoopRun& run, KeyCode key) {
     EditEntry(*e, key == kKeyAltE);
     if (key == kKeyAltE) return InDirectoryView() ? kKeyRelogEntry : 0;
     if (!gPanes.pane[gPanes.current].taggedOnly) return kKeyRelogEntry;
-    e->owner->stale = true;
-    e->owner->disk->dirty = true;
+    e->Owner()->stale = true;
+    e->Owner()->disk->dirty = true;
     return 0;
 }
 

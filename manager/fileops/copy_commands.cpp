@@ -158,7 +158,7 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
             gTree.pdiCurrent && DriveOf(plan.dest) != gTree.pdiCurrent->driveLetter;
         byCount = !(view == ViewMode::kGlobal || (otherDrive && tagged.bytes != 0));
     }
-    ProgressBar(ProgressKind::kStart, byCount ? tagged.count : tagged.bytes);
+    ProgressBar(ProgressKind::kStart, byCount ? uint64_t{tagged.count} : uint64_t{tagged.bytes});
     gFileOps.progress.countsFiles = byCount;
     if (!move) {
         WriteFrames(gScreen.barRow1, 0, "COPYING: ");
@@ -166,7 +166,7 @@ KeyCode TaggedCommand(bool move, bool keepPaths, bool& resorted, int& r, int& c)
     }
     // The source drive, taken before a move empties the list.
     const std::string sourceDir =
-        ps.fileList.entries.empty() ? std::string() : ps.fileList.entries[0]->owner->FullPath();
+        ps.fileList.entries.empty() ? std::string() : ps.fileList.entries[0]->Owner()->FullPath();
 
     gErrors.fileMode = true;
     RunTaggedPlan(plan, r, c);
@@ -237,7 +237,7 @@ size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
         const std::string name = EntryName(*e);
         std::string targetDir = plan.dest;
         if (plan.keepPaths && view != ViewMode::kDirectory) {
-            const std::string sub = SubPathOf(e->owner, plan);
+            const std::string sub = SubPathOf(e->Owner(), plan);
             if (!sub.empty()) targetDir = plan.dest + sub + "\\";
             // The list goes directory by directory: the path is made once for each.
             if (targetDir != lastMade) MakePath(plan.dest, sub);
@@ -245,7 +245,7 @@ size_t RunTaggedPlan(TaggedPlan& plan, int& r, int& c) {
         }
         if (first) {
             first = false;
-            const SubdirInfo* firstDir = entries[0]->owner;
+            const SubdirInfo* firstDir = entries[0]->Owner();
             if (plan.keepPaths && view == ViewMode::kDirectory && firstDir && !firstDir->IsRoot()) {
                 const std::string sub = firstDir->FullPath().substr(3);
                 MakePath(plan.dest, sub);
@@ -322,7 +322,7 @@ int CopyOne(size_t index) {
         SetBusy(false);
         answer = 0;
         if (rc == 0) {
-            MarkDestStale(entry.owner->FullPath(), dest, false);
+            MarkDestStale(entry.Owner()->FullPath(), dest, false);
         } else if (rc != kAnswerCancel) {
             answer = ReportError(DriveOf(dest), static_cast<ErrorCode>(rc));
         }
@@ -338,7 +338,7 @@ bool MoveOne(size_t index) {
     std::string dest;
     if (AskDestination(dest) == kDestCancelled) return false;
     const FileEntry& entry = *list.entries[index];
-    const std::string sourceDir = entry.owner->FullPath();
+    const std::string sourceDir = entry.Owner()->FullPath();
     ProgressBar(ProgressKind::kStart, entry.size);
     int force = kForceNone;
     bool removed = false;

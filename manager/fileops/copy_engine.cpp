@@ -97,7 +97,7 @@ void UntagInPane(FileEntry& entry, int pane) {
 
 // The moved record leaves the tree and both panes' lists; its directory is read again later.
 void RecordMovedAway(FileEntry& entry) {
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     if (!dir) return;
     for (int p = 0; p < kPaneCount; ++p) RemoveFromList(gPanes.pane[p].fileList, &entry);
     dir->stale = true;
@@ -194,7 +194,8 @@ ErrorCode MoveStep(std::string_view source, std::string_view target, uint64_t si
 
 int CopyFileTo(FileEntry& entry, int listIndex, std::string_view destDir, std::string_view name,
                std::string_view nameTemplate, char mode, int& force) {
-    const SubdirInfo* owner = listIndex >= 0 || !gTree.psiCurrent ? entry.owner : gTree.psiCurrent;
+    const SubdirInfo* owner =
+        listIndex >= 0 || !gTree.psiCurrent ? entry.Owner() : gTree.psiCurrent;
     const std::string source = DirectoryWithSlash(owner) + std::string(name);
     std::string targetName;
     if (ErrorCode rc = EditName(name, nameTemplate, targetName)) return static_cast<int>(rc);
@@ -212,7 +213,8 @@ int CopyFileTo(FileEntry& entry, int listIndex, std::string_view destDir, std::s
             NeedsRshQuestion(existing.attributes, force))
             replace = false;
     }
-    int rc = static_cast<int>(CopyStep(source, target, replace, &entry.size));
+    const uint64_t knownSize = entry.size;
+    int rc = static_cast<int>(CopyStep(source, target, replace, &knownSize));
     if (rc == kErrAccessDenied) {
         if (mode == kReplaceNever) return 0;
         FileStatus targetStatus;
@@ -263,7 +265,7 @@ int MoveFileTo(size_t listIndex, std::string_view destDir, std::string_view name
     FileList& list = CurrentFileList();
     if (listIndex >= list.entries.size()) return kErrInternal;
     FileEntry& entry = *list.entries[listIndex];
-    const std::string source = DirectoryWithSlash(entry.owner) + std::string(name);
+    const std::string source = DirectoryWithSlash(entry.Owner()) + std::string(name);
     std::string targetName;
     if (ErrorCode rc = EditName(name, nameTemplate, targetName)) return static_cast<int>(rc);
     const std::string target = std::string(destDir) + targetName;

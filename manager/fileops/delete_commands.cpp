@@ -145,7 +145,7 @@ void TakeDeletedRecordOut(FileEntry& entry) {
             if (entry.IsTagged(p)) Subtract(ps.fileList.tag[p], entry.size);
         entries.erase(it);
     }
-    if (SubdirInfo* dir = entry.owner) {
+    if (SubdirInfo* dir = entry.Owner()) {
         dir->stale = true;
         dir->disk->dirty = true;
     }
@@ -287,7 +287,7 @@ int DeleteTagged(int& r, int& c) {
 
         ProgressBar(ProgressKind::kAdvance, 1);
         ++deleted;
-        DiskInfo* disk = entry.owner ? entry.owner->disk : nullptr;
+        DiskInfo* disk = entry.Owner() ? entry.Owner()->disk : nullptr;
         TakeDeletedRecordOut(entry);
         --i;  // the entry after it has moved into its place
         KeepCursorInList(r, c);

@@ -92,7 +92,7 @@ int DuplicateBranch(TreePosition& pos) {
     bool cancelled = false;
     for (SubdirInfo* dir = start; dir && !cancelled;) {
         gTree.psiCurrent = dir;
-        ProgressBar(ProgressKind::kStart, dir->fileBytes);
+        ProgressBar(ProgressKind::kStart, dir->FileBytes());
         const std::string sub = SubPath(dir, start, partial, offset);
         if (!dir->IsRoot()) {
             FileStatus own;

@@ -19,10 +19,10 @@ inline void WriteHot(int row, int column, std::string_view text) {
 }
 
 inline std::string EntryPath(const FileEntry& entry) {
-    return DirectoryWithSlash(entry.owner) + EntryName(entry);
+    return DirectoryWithSlash(entry.Owner()) + EntryName(entry);
 }
 
 // The letter of the drive holding the entry, 0 when it has none.
 inline char EntryDrive(const FileEntry& entry) {
-    return entry.owner && entry.owner->disk ? entry.owner->disk->driveLetter : 0;
+    return entry.Owner() && entry.Owner()->disk ? entry.Owner()->disk->driveLetter : 0;
 }

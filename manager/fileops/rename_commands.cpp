@@ -98,7 +98,7 @@ int RenameEntryTo(size_t index, const std::string& newName) {
     FileList& list = CurrentFileList();
     if (index >= list.entries.size()) return static_cast<int>(kErrInternal);
     FileEntry& entry = *list.entries[index];
-    SubdirInfo* dir = entry.owner;
+    SubdirInfo* dir = entry.Owner();
     const std::string oldName = EntryName(entry);
     const std::string oldPath = DirectoryWithSlash(dir) + oldName;
     const std::string newPath = DirectoryWithSlash(dir) + newName;
@@ -125,7 +125,8 @@ int RenameEntry(size_t index, std::string_view nameTemplate) {
     const FileEntry& entry = *list.entries[index];
     std::string newName;
     if (ErrorCode rc = EditName(EntryName(entry), nameTemplate, newName)) {
-        const char drive = entry.owner && entry.owner->disk ? entry.owner->disk->driveLetter : 0;
+        const char drive =
+            entry.Owner() && entry.Owner()->disk ? entry.Owner()->disk->driveLetter : 0;
         return ReportError(drive, rc) == kAnswerCancel ? kKeyEsc : static_cast<int>(rc);
     }
     return RenameEntryTo(index, newName);

@@ -171,7 +171,7 @@ ErrorCode SetDateTime(size_t index, PackedDateTime stamp) {
     FileList& list = CurrentFileList();
     if (index >= list.entries.size()) return kErrInternal;
     FileEntry& entry = *list.entries[index];
-    const std::string path = DirectoryWithSlash(entry.owner) + EntryName(entry);
+    const std::string path = DirectoryWithSlash(entry.Owner()) + EntryName(entry);
     // The time is set on the file whatever its write bits say: only its owner may do it.
     if (ErrorCode rc = SetPathDateTime(path, stamp)) return rc;
     // What the file reports is what a new reading shows (a 31 February becomes 3 March).

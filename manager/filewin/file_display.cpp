@@ -368,7 +368,7 @@ void DrawDirFiles() {
 
     ScreenOutputLock lock;
     if (!split) ShowDirectoryBytes(dir);
-    if (dir->fileCount == 0) {
+    if (dir->FileCount() == 0) {
         if (ReadScreenText(top, firstColumn, 9) == kDirEmptyText) return;
         ClearBox(top, firstColumn, top + rows - 1, lastColumn, normal);
         WriteText(top, firstColumn, kDirEmptyText, normal);

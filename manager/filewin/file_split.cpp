@@ -20,14 +20,14 @@ void CopyPaneBits(const FileList& list, int from, int to) {
     std::set<SubdirInfo*> dirs;
     std::set<DiskInfo*> disks;
     for (const FileEntry* e : list.entries) {
-        if (!e->owner) continue;
-        dirs.insert(e->owner);
-        if (e->owner->disk) disks.insert(e->owner->disk);
+        if (!e->Owner()) continue;
+        dirs.insert(e->Owner());
+        if (e->Owner()->disk) disks.insert(e->Owner()->disk);
     }
     for (SubdirInfo* dir : dirs) {
         for (FileEntry& e : dir->files) e.flags[to] = e.flags[from];
-        dir->match[to] = dir->match[from];
-        dir->tag[to] = dir->tag[from];
+        dir->Counters().match[to] = dir->Match(from);
+        dir->Counters().tag[to] = dir->Tag(from);
     }
     for (DiskInfo* disk : disks) {
         disk->match[to] = disk->match[from];

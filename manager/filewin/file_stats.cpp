@@ -53,7 +53,7 @@ Totals ScopeTotals(ViewMode view, int pane) {
         if (!dir) return t;
         for (const SubdirInfo* n = dir; n && n != dir->next; n = NextInTreeOrder(n))
             if (n->filesRead)
-                AddCounters(t, n->fileCount, n->fileBytes, n->match[pane], n->tag[pane]);
+                AddCounters(t, n->FileCount(), n->FileBytes(), n->Match(pane), n->Tag(pane));
     } else if (view == ViewMode::kGlobal) {
         for (DiskInfo* d = gTree.firstDisk; d; d = d->next == gTree.firstDisk ? nullptr : d->next) {
             ComputeSlackSpace(d);
@@ -133,7 +133,8 @@ void ComputeSlackSpace(DiskInfo* disk) {
 // The current directory's bytes in the panel (the small file window refreshes them).
 void ShowDirectoryBytes(const SubdirInfo* dir) {
     if (!dir || gPanes.split) return;
-    WriteText(kSizeRow, kValueColumn, FormatNumber(dir->fileBytes, kPicture9), gColours.hotColour);
+    WriteText(kSizeRow, kValueColumn, FormatNumber(dir->FileBytes(), kPicture9),
+              gColours.hotColour);
 }
 
 void ShowFileStats() {
@@ -168,14 +169,14 @@ void ShowFileStats() {
         WriteText(kFreeRow, kFreeColumn, FormatNumber(disk->freeBytes, kPicture10), hot);
     if (directoryList) {
         if (dir) {
-            WriteCounter(kTotalRow, Counter{dir->fileCount, dir->fileBytes}, hot);
-            WriteCounter(kMatchRow, dir->match[pane], hot);
+            WriteCounter(kTotalRow, Counter{dir->FileCount(), dir->FileBytes()}, hot);
+            WriteCounter(kMatchRow, dir->Match(pane), hot);
         }
         // Under the tree there is no list: the directory's own tags are shown.
         if (ps.fileWindowOpen || !dir) {
             WriteCounter(kTagRow, ps.fileList.tag[pane], hot);
         } else {
-            WriteCounter(kTagRow, dir->tag[pane], hot);
+            WriteCounter(kTagRow, dir->Tag(pane), hot);
         }
         return;
     }
@@ -209,11 +210,11 @@ void ShowFileDetails(int index) {
                 hot);
         }
     }
-    if (ps.viewMode == ViewMode::kDirectory || ps.viewMode == ViewMode::kArchive || !e.owner)
+    if (ps.viewMode == ViewMode::kDirectory || ps.viewMode == ViewMode::kArchive || !e.Owner())
         return;
     int width = split ? kSplitPathWidth : kPathWidth;
     if (autoview) width = kAutoviewPathWidth;
     if (gTreeWindow.archiveWindowOpen) width = split ? kSplitArchivePathWidth : kArchivePathWidth;
     const int column = (split && pane == 1 && !autoview) ? kSplitPaneLeftColumn + 1 : 1;
-    WriteTextUtf8(0, column, FitPathText(e.owner->FullPath(), width), gColours.framesColour);
+    WriteTextUtf8(0, column, FitPathText(e.Owner()->FullPath(), width), gColours.framesColour);
 }

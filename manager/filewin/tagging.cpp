@@ -51,7 +51,7 @@ bool Apply(FileEntry& e, int pane, char op, FileList* list) {
 void ApplyToDirectory(SubdirInfo* dir, char op) {
     if (!dir || !dir->filesRead) return;
     const int pane = Pane();
-    const size_t live = std::min<size_t>(dir->fileCount, dir->files.size());
+    const size_t live = std::min<size_t>(dir->FileCount(), dir->files.size());
     for (size_t i = 0; i < live; ++i) Apply(dir->files[i], pane, op, nullptr);
 }
 
@@ -159,7 +159,7 @@ size_t ApplyAttributeTags(const AttributeCondition& condition, bool wholeDrive, 
     if (wholeDrive) {
         ForEachKnownDirectory([&](SubdirInfo* dir) {
             if (!dir->filesRead) return;
-            const size_t live = std::min<size_t>(dir->fileCount, dir->files.size());
+            const size_t live = std::min<size_t>(dir->FileCount(), dir->files.size());
             for (size_t i = 0; i < live; ++i) consider(dir->files[i], nullptr);
         });
     } else {

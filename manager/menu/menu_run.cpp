@@ -17,7 +17,7 @@ const FileEntry* EntryAt(int index) {
     const FileList& list = CurrentFileList();
     if (index < 0 || static_cast<size_t>(index) >= list.entries.size()) return nullptr;
     const FileEntry* e = list.entries[static_cast<size_t>(index)];
-    return e && e->owner && !e->IsDeleted() ? e : nullptr;
+    return e && e->Owner() && !e->IsDeleted() ? e : nullptr;
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ bool RunMenuItem(const MenuItem& item, int fileIndex) {
     if (path.empty() || WriteFileReplacing(path, MenuBatchText(item, fileIndex)) != kNoError)
         return false;
     const FileEntry* e = EntryAt(fileIndex);
-    const SubdirInfo* dir = e ? e->owner : gTree.psiCurrent;
+    const SubdirInfo* dir = e ? e->Owner() : gTree.psiCurrent;
     RunOptions run;
     run.save = run.clear = run.cursor = run.release = true;
     RunCommand(run, QuoteForShell(CommandProcessor()) + ' ' + QuoteForShell(path),

@@ -117,7 +117,7 @@ class PartnerIndex {
   public:
     // Only records that match in `pane` when it is 0 or more.
     PartnerIndex(const SubdirInfo* dir, bool ignoreCase, int pane) : ignoreCase_(ignoreCase) {
-        const std::vector<FileEntry>& files = dir->files;
+        const DirectoryRecords& files = dir->files;
         for (size_t i = 0; i < files.size(); ++i) {
             const FileEntry& e = files[i];
             if (e.IsDeleted() || (pane >= 0 && !e.Matches(pane))) continue;
@@ -182,8 +182,8 @@ bool MeetsOptions(const FileEntry& e, const FileEntry* partner, const ListCompar
                   DirectoryHandle& entryDir, DirectoryHandle& partnerDir) {
     if (!partner) return o.unique;
     if (o.binary) {
-        const WalkDirectory* a = entryDir.Of(e.owner);
-        const WalkDirectory* b = partnerDir.Of(partner->owner);
+        const WalkDirectory* a = entryDir.Of(e.Owner());
+        const WalkDirectory* b = partnerDir.Of(partner->Owner());
         return a && b && CompareFileBytesIn(*a, e.Name(), *b, partner->Name()) == kFilesIdentical;
     }
     const int d = CompareDates(e, *partner);

@@ -30,8 +30,8 @@ KeyCode CreateDesktopShadow(size_t index) {
     ShowOkCancelHint();
     const KeyCode key = ReadKey(false, true);
     if (key != kKeyEnter) return key;
-    std::string path = e.owner->FullPath();
-    if (!e.owner->IsRoot()) path += '\\';
+    std::string path = e.Owner()->FullPath();
+    if (!e.Owner()->IsRoot()) path += '\\';
     path += name;
     std::string linkName;
     CreateDesktopLink(path, linkName);

@@ -62,7 +62,8 @@ constexpr size_t kPrefetchNames = 32;
 void Prefetch(const std::vector<FileEntry*>& sorted, size_t at) {
     const size_t n = sorted.size();
     if (at + kPrefetchRecords < n) __builtin_prefetch(sorted[at + kPrefetchRecords]);
-    if (at + kPrefetchDirectories < n) __builtin_prefetch(sorted[at + kPrefetchDirectories]->owner);
+    if (at + kPrefetchDirectories < n)
+        __builtin_prefetch(sorted[at + kPrefetchDirectories]->Owner());
     if (at + kPrefetchNames < n) __builtin_prefetch(sorted[at + kPrefetchNames]->NameText());
 }
 
@@ -74,7 +75,7 @@ uint64_t DateKey(const Sorted& sorted, size_t position) {
 }
 
 char DriveOf(const Sorted& sorted, size_t position) {
-    const SubdirInfo* dir = sorted[position]->owner;
+    const SubdirInfo* dir = sorted[position]->Owner();
     return dir->disk ? dir->disk->driveLetter : 0;
 }
 
@@ -141,7 +142,7 @@ class NameWalk {
         if (scope_ != kScopeMatchingPaths) return whole();
         // By path, in list order within each path.
         byPath_.clear();
-        for (size_t p = from; p < to; ++p) byPath_.emplace_back(&paths_.Of(sorted_[p]->owner), p);
+        for (size_t p = from; p < to; ++p) byPath_.emplace_back(&paths_.Of(sorted_[p]->Owner()), p);
         std::sort(byPath_.begin(), byPath_.end(), [](const auto& a, const auto& b) {
             if (a.first != b.first && *a.first != *b.first) return *a.first < *b.first;
             return a.second < b.second;

@@ -52,8 +52,8 @@ int ExecuteCommand(int index, bool separately) {
     const FileEntry* entry = nullptr;
     if (index >= 0 && static_cast<size_t>(index) < list.entries.size())
         entry = list.entries[static_cast<size_t>(index)];
-    if (entry && (!entry->owner || entry->IsDeleted())) entry = nullptr;
-    const SubdirInfo* dir = entry ? entry->owner : gTree.psiCurrent;
+    if (entry && (!entry->Owner() || entry->IsDeleted())) entry = nullptr;
+    const SubdirInfo* dir = entry ? entry->Owner() : gTree.psiCurrent;
     const std::string workDir = dir ? dir->FullPath() : std::string();
     const int maskIndex = entry ? index : -1;
 

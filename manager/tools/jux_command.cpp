@@ -106,13 +106,13 @@ const FileEntry* ListEntry(int index) {
     const FileList& list = CurrentFileList();
     if (index < 0 || static_cast<size_t>(index) >= list.entries.size()) return nullptr;
     const FileEntry* e = list.entries[static_cast<size_t>(index)];
-    return e && e->owner && !e->IsDeleted() ? e : nullptr;
+    return e && e->Owner() && !e->IsDeleted() ? e : nullptr;
 }
 
 }  // namespace
 
 std::string JuxDefaultPartner(const FileEntry& entry) {
-    if (!gPanes.split) return WithSeparator(entry.owner->FullPath());
+    if (!gPanes.split) return WithSeparator(entry.Owner()->FullPath());
     const std::string& otherPath = gPanes.pane[1 - gPanes.current].path;
     std::string text = otherPath;
     if (text.size() > 3) text += '\\';

@@ -14,8 +14,8 @@ std::string QuotedOrEmpty(std::string_view text) {
 }  // namespace
 
 std::string EntryFullPath(const FileEntry& entry) {
-    std::string path = entry.owner->FullPath();
-    if (!entry.owner->IsRoot()) path += '\\';
+    std::string path = entry.Owner()->FullPath();
+    if (!entry.Owner()->IsRoot()) path += '\\';
     path += entry.Name();
     return path;
 }
@@ -98,8 +98,8 @@ std::string ExpandLineMask(int index, std::string_view mask) {
     const FileList& list = CurrentFileList();
     if (index >= 0 && static_cast<size_t>(index) < list.entries.size()) {
         const FileEntry* e = list.entries[static_cast<size_t>(index)];
-        if (e && e->owner && !e->IsDeleted())
-            return ExpandLineMask(LineMaskValuesFor(*e->owner, e), mask);
+        if (e && e->Owner() && !e->IsDeleted())
+            return ExpandLineMask(LineMaskValuesFor(*e->Owner(), e), mask);
     }
     if (gTree.psiCurrent)
         return ExpandLineMask(LineMaskValuesFor(*gTree.psiCurrent, nullptr), mask);

@@ -27,8 +27,8 @@ constexpr int kSameFileOkColumn = 77;
 constexpr std::string_view kSizePicture = "####,###";
 
 std::string PathOf(const FileEntry& e) {
-    std::string path = e.owner->FullPath();
-    if (!e.owner->IsRoot()) path += '\\';
+    std::string path = e.Owner()->FullPath();
+    if (!e.Owner()->IsRoot()) path += '\\';
     path += e.Name();
     return path;
 }
@@ -85,7 +85,7 @@ int PrintFile(size_t index, std::string_view device, bool headers, uint16_t line
     if (out.Open(device) != kNoError) return kPrintDeviceCannotOpen;
 
     const std::string information = headers ? InformationText(e) : std::string();
-    const std::string dirPath = e.owner->FullPath();
+    const std::string dirPath = e.Owner()->FullPath();
     int page = 1;
     int pageLines = 0;
     PieceReader reader(file);
@@ -135,7 +135,8 @@ void PrintOneFile(size_t index) {
         SetBusy(true);
         const int rc = PrintFile(index, target.device, headers, target.linesPerPage);
         SetBusy(false);
-        status = rc == 0 ? 0 : ReportError(e.owner->disk->driveLetter, static_cast<ErrorCode>(rc));
+        status =
+            rc == 0 ? 0 : ReportError(e.Owner()->disk->driveLetter, static_cast<ErrorCode>(rc));
     } while (status == kAnswerRetry);
 }
 
@@ -168,7 +169,7 @@ void PrintTaggedFiles(int& r, int& c) {
             rc = PrintFile(i, target.device, headers, target.linesPerPage);
             answer = 0;
             if (rc != 0) {
-                answer = ReportError(e->owner->disk->driveLetter, static_cast<ErrorCode>(rc));
+                answer = ReportError(e->Owner()->disk->driveLetter, static_cast<ErrorCode>(rc));
                 if (answer == kAnswerCancel) cancelled = true;
             }
         } while (answer == kAnswerRetry);

@@ -87,12 +87,12 @@ void EndLine(PrintStream& out, int linesPerPage, int& page, int& pageLines) {
 bool PrintCatalogDirectory(PrintStream& out, const SubdirInfo& dir, int linesPerPage, int& page,
                            int& pageLines, uint64_t files, uint64_t bytes) {
     const int pane = gPanes.current;
-    if (dir.tag[pane].count == 0) return false;
+    if (dir.Tag(pane).count == 0) return false;
     out.Text(std::string(kIndent) + "Path: " + dir.FullPath() + "\n");
-    out.Text(std::string(kFileIndent) + std::to_string(dir.tag[pane].count) +
-             " tagged files using " + std::to_string(dir.tag[pane].bytes) + " bytes\n\n");
+    out.Text(std::string(kFileIndent) + std::to_string(dir.Tag(pane).count) +
+             " tagged files using " + std::to_string(dir.Tag(pane).bytes) + " bytes\n\n");
     pageLines += 3;
-    for (uint32_t i = 0; i < dir.fileCount && i < dir.files.size(); ++i) {
+    for (uint32_t i = 0; i < dir.FileCount() && i < dir.files.size(); ++i) {
         const FileEntry& e = dir.files[i];
         if (!e.IsTagged(pane) || !e.Matches(pane)) continue;
         out.Text(CatalogFileLine(e));

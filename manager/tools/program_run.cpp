@@ -27,7 +27,7 @@ const FileEntry* EntryAt(int index) {
     const FileList& list = CurrentFileList();
     if (index < 0 || static_cast<size_t>(index) >= list.entries.size()) return nullptr;
     const FileEntry* e = list.entries[static_cast<size_t>(index)];
-    return e && e->owner && !e->IsDeleted() ? e : nullptr;
+    return e && e->Owner() && !e->IsDeleted() ? e : nullptr;
 }
 
 std::string CurrentDirectory() {
@@ -74,7 +74,7 @@ int RunProgramOnFile(bool save, std::string_view program, const FileEntry& entry
     RunOptions options;
     options.save = options.clear = options.cursor = save;
     options.release = true;
-    return RunCommand(options, line, QueryCurrentDisk(), entry.owner->FullPath());
+    return RunCommand(options, line, QueryCurrentDisk(), entry.Owner()->FullPath());
 }
 
 int RunProgramOnFile(bool save, std::string_view program, int index) {
@@ -142,7 +142,7 @@ int OpenFile(const FileEntry& entry, bool separately) {
             QuotedHostPath(EntryFullPath(entry));
     RunOptions options;
     options.save = options.clear = options.cursor = options.release = !separately;
-    RunCommand(options, line, QueryCurrentDisk(), entry.owner->FullPath());
+    RunCommand(options, line, QueryCurrentDisk(), entry.Owner()->FullPath());
     return 1;
 }
 

@@ -27,7 +27,7 @@ void ResetViewer() {
 }
 
 std::string ViewEntryPath(const FileEntry& entry) {
-    std::string path = entry.owner ? entry.owner->FullPath() : std::string();
+    std::string path = entry.Owner() ? entry.Owner()->FullPath() : std::string();
     if (path.empty() || path.back() != '\\') path += '\\';
     return path + EntryName(entry);
 }

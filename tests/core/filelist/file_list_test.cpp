@@ -128,7 +128,7 @@ TEST_F(FileListTest, ListsHoldReferencesToTheRecords) {
     UseView(ViewMode::kGlobal);
     BuildGlobalFileList(&c.disk);
     for (FileEntry* e : CurrentFileList().entries) {
-        const std::vector<FileEntry>& files = e->owner->files;
+        const DirectoryRecords& files = e->Owner()->files;
         EXPECT_TRUE(e >= files.data() && e < files.data() + files.size());
     }
 }

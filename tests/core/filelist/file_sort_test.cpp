@@ -212,7 +212,7 @@ TEST_F(SortTest, DirectoryArrayKeepsDeletedRecordsBehind) {
     for (bool descending : {false, true}) {
         gSort = {kSortCriterionName, descending, false};
         SortDirFiles(a);
-        EXPECT_EQ(a->fileCount, 4u);
+        EXPECT_EQ(a->FileCount(), 4u);
         ASSERT_EQ(a->files.size(), 6u);
         for (size_t i = 0; i < 4; ++i) EXPECT_FALSE(a->files[i].IsDeleted()) << i;
         EXPECT_TRUE(a->files[4].IsDeleted());

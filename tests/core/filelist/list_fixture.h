@@ -68,7 +68,7 @@ class ListTest : public ::testing::Test {
 
     // "dir\name" with the directory's path below its root ("" for the root itself).
     static std::string Label(const FileEntry* e) {
-        std::string path = e->owner->FullPath();
+        std::string path = e->Owner()->FullPath();
         return path.substr(0, 1) + ":" + path.substr(3) + "\\" + EntryName(*e);
     }
     static std::vector<std::string> Labels(const std::vector<FileEntry*>& entries) {

@@ -59,8 +59,8 @@ TEST_F(RelogDirTest, KeepsTagsByNameAndRebuildsTheList) {
     EXPECT_TRUE(Find("a long name.txt")->IsTagged(1));
     EXPECT_FALSE(Find("b.txt")->flags[0] & kSecondTagBit);
     EXPECT_TRUE(Find("a long name.txt")->flags[1] & kSecondTagBit);
-    EXPECT_EQ(disk->root->tag[0].count, 1u);
-    EXPECT_EQ(disk->root->tag[0].bytes, 2u);
+    EXPECT_EQ(disk->root->Tag(0).count, 1u);
+    EXPECT_EQ(disk->root->Tag(0).bytes, 2u);
     EXPECT_EQ(disk->tag[1].count, 1u);
     EXPECT_EQ(disk->tag[1].bytes, 3u);
     EXPECT_EQ(disk->fileCount, 3u);
@@ -96,14 +96,14 @@ TEST_F(RelogDirTest, TaggedOnlyListIsLeftAlone) {
     BuildDirFileList(true);
     drives.MakeFile('C', "c.txt", "4444");
     EXPECT_EQ(RelogDir(disk->root, true, true), 1);
-    EXPECT_EQ(disk->root->fileCount, 3u);  // not read again
+    EXPECT_EQ(disk->root->FileCount(), 3u);  // not read again
 }
 
 TEST_F(RelogDirTest, DriveThatCannotBeUsedChangesNothing) {
     BuildDirFileList(false);
     std::filesystem::remove_all(drives.Host('C'));
     EXPECT_EQ(RelogDir(disk->root, true, true), 0);
-    EXPECT_EQ(disk->root->fileCount, 3u);
+    EXPECT_EQ(disk->root->FileCount(), 3u);
     EXPECT_EQ(CurrentFileList().entries.size(), 3u);
 }
 

@@ -303,9 +303,9 @@ TEST_F(FilespecCounters, OnePaneChangesTheOtherStays) {
     ApplyAll();
     ExpectCounter(disk.disk.match[0], 5, 4421, "pane 0 keeps its count");
     ExpectCounter(disk.disk.match[1], 1, 100, "pane 1 only main.c");
-    ExpectCounter(src->match[1], 1, 100, "src pane 1");
-    ExpectCounter(src->match[0], 3, 420, "src pane 0");
-    ExpectCounter(doc->match[1], 0, 0, "doc pane 1");
+    ExpectCounter(src->Match(1), 1, 100, "src pane 1");
+    ExpectCounter(src->Match(0), 3, 420, "src pane 0");
+    ExpectCounter(doc->Match(1), 0, 0, "doc pane 1");
     EXPECT_TRUE(src->files[0].Matches(0));
     // The deleted record never matches.
     for (const FileEntry& e : doc->files) {

@@ -92,12 +92,12 @@ TEST_P(LoggingTest, FullLogFillsRecordsInNameOrder) {
     EXPECT_EQ(disk->match[0].count, 7u);
     SubdirInfo* dot = Node(disk, ".config");
     EXPECT_TRUE(dot->attributes & kAttrHidden);
-    EXPECT_EQ(dot->fileCount, 1u);
+    EXPECT_EQ(dot->FileCount(), 1u);
     // Names: the directory's own name points into its path.
     SubdirInfo* deeper = Node(disk, "Alpha\\deep\\deeper");
     EXPECT_EQ(deeper->name(), "deeper");
     EXPECT_EQ(deeper->level, 3u);
-    EXPECT_EQ(deeper->fileCount, 1u);
+    EXPECT_EQ(deeper->FileCount(), 1u);
 }
 
 TEST_P(LoggingTest, HiddenAndSystemDirectoriesAreLeftOutWithTheSetting) {
@@ -307,7 +307,7 @@ TEST_P(LoggingTest, BackslashNamesAreLoggedCountedAndTagged) {
     ReleaseFiles(deeper, false);
     EXPECT_EQ(disk->fileCount, 2u);
     ReadDirFiles(disk, deeper);
-    EXPECT_EQ(deeper->fileCount, 1u);
+    EXPECT_EQ(deeper->FileCount(), 1u);
     EXPECT_EQ(disk->fileCount, 3u);
     ExpectCountersAdd(disk);
 }
@@ -395,8 +395,8 @@ namespace {
 std::vector<std::string> Picture(DiskInfo* disk) {
     std::vector<std::string> out;
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
-        std::string line = n->FullPath() + " " + std::to_string(n->fileCount) + " " +
-                           std::to_string(n->fileBytes) + (n->expanded ? " e" : "") +
+        std::string line = n->FullPath() + " " + std::to_string(n->FileCount()) + " " +
+                           std::to_string(n->FileBytes()) + (n->expanded ? " e" : "") +
                            (n->filesRead ? " r" : "");
         for (const FileEntry& e : n->files) {
             line += ' ';

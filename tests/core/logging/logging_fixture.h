@@ -118,7 +118,7 @@ inline void ExpectCountersAdd(DiskInfo* disk) {
     Counter match[kPaneCount], tag[kPaneCount];
     for (SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) {
         if (!n->filesRead) {
-            EXPECT_EQ(n->fileCount, 0u) << n->FullPath();
+            EXPECT_EQ(n->FileCount(), 0u) << n->FullPath();
             continue;
         }
         uint64_t dirBytes = 0;
@@ -127,17 +127,17 @@ inline void ExpectCountersAdd(DiskInfo* disk) {
             if (e.IsDeleted()) continue;
             ++live;
             dirBytes += e.size;
-            EXPECT_EQ(e.owner, n);
+            EXPECT_EQ(e.Owner(), n);
         }
-        EXPECT_EQ(n->fileCount, live) << n->FullPath();
-        EXPECT_EQ(n->fileBytes, dirBytes) << n->FullPath();
-        files += n->fileCount;
-        bytes += n->fileBytes;
+        EXPECT_EQ(n->FileCount(), live) << n->FullPath();
+        EXPECT_EQ(n->FileBytes(), dirBytes) << n->FullPath();
+        files += n->FileCount();
+        bytes += n->FileBytes();
         for (int p = 0; p < kPaneCount; ++p) {
-            match[p].count += n->match[p].count;
-            match[p].bytes += n->match[p].bytes;
-            tag[p].count += n->tag[p].count;
-            tag[p].bytes += n->tag[p].bytes;
+            match[p].count += n->Match(p).count;
+            match[p].bytes += n->Match(p).bytes;
+            tag[p].count += n->Tag(p).count;
+            tag[p].bytes += n->Tag(p).bytes;
         }
     }
     EXPECT_EQ(disk->fileCount, files);

@@ -54,7 +54,7 @@ TEST_P(LoggingTest, LookupPathLogsTheMissingLevels) {
     EXPECT_EQ(node->FullPath(), "C:\\Alpha\\deep");
     EXPECT_EQ(gTree.psiCurrent, node);
     EXPECT_TRUE(node->filesRead);
-    EXPECT_EQ(node->fileCount, 1u);
+    EXPECT_EQ(node->FileCount(), 1u);
     EXPECT_TRUE(Node(disk, "Alpha")->expanded);
     EXPECT_TRUE(node->expanded);
     EXPECT_NE(Node(disk, "Alpha\\deep\\deeper"), nullptr);
@@ -108,8 +108,8 @@ TEST_P(LoggingTest, DirtyDrivesReReadTheirStaleDirectoriesKeepingTags) {
     RefreshDirtyDisks();
     EXPECT_FALSE(disk->dirty);
     EXPECT_FALSE(alpha->stale);
-    EXPECT_EQ(alpha->fileCount, 2u);
-    EXPECT_EQ(alpha->tag[1].count, 1u);
+    EXPECT_EQ(alpha->FileCount(), 2u);
+    EXPECT_EQ(alpha->Tag(1).count, 1u);
     EXPECT_EQ(disk->tag[1].count, 1u);
     EXPECT_TRUE(beta->expanded);
     EXPECT_NE(Node(disk, "beta gamma\\inside"), nullptr);

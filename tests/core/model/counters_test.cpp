@@ -22,7 +22,7 @@ TEST(Counters, TagsInBothPanesMoveDirectoryDriveAndList) {
     EXPECT_TRUE(SetRecordTag(dir->files[1], 0, true, &list));
     EXPECT_FALSE(SetRecordTag(dir->files[1], 0, true, &list));  // already tagged
     EXPECT_TRUE(SetRecordTag(dir->files[2], 1, true, &list));
-    ExpectCounter(dir->tag[0], 2, 120);
+    ExpectCounter(dir->Tag(0), 2, 120);
     ExpectCounter(d.disk.tag[0], 2, 120);
     ExpectCounter(list.tag[0], 2, 120);
     ExpectCounter(d.disk.tag[1], 1, 3);
@@ -94,7 +94,7 @@ TEST(Counters, RecountMatchesPerPaneSpecification) {
     RecountMatches(&d.disk);
     ExpectCounter(d.disk.match[0], 2, 55);
     ExpectCounter(d.disk.match[1], 1, 50);
-    ExpectCounter(dir->match[1], 1, 50);
+    ExpectCounter(dir->Match(1), 1, 50);
     EXPECT_FALSE(dir->files[0].Matches(1));
     RecountMatches(&d.disk);  // recounting again changes nothing
     ExpectCounter(d.disk.match[1], 1, 50);
@@ -108,7 +108,7 @@ TEST(Counters, TotalsOverFourGigabytesAreExact) {
     const uint64_t five = 5ull << 30;
     AddRecord(dir, "huge1", five);
     AddRecord(dir, "huge2", five);
-    EXPECT_EQ(dir->fileBytes, 2 * five);
+    EXPECT_EQ(dir->FileBytes(), 2 * five);
     EXPECT_EQ(d.disk.fileBytes, 2 * five);
     SetRecordTag(dir->files[0], 0, true, nullptr);
     ExpectCounter(d.disk.tag[0], 1, five);
@@ -122,7 +122,7 @@ TEST(Counters, DeletedRecordsLeaveTheCounters) {
     AddRecord(dir, "b", 6);
     MarkRecordDeleted(dir->files[0]);
     EXPECT_TRUE(dir->files[0].IsDeleted());
-    EXPECT_EQ(dir->fileCount, 1u);
+    EXPECT_EQ(dir->FileCount(), 1u);
     ExpectCounter(d.disk.tag[0], 0, 0);
     ExpectCounter(d.disk.match[0], 1, 6);
     EXPECT_FALSE(SetRecordTag(dir->files[0], 0, true, nullptr));

@@ -65,7 +65,7 @@ inline FileEntry& AddRecord(SubdirInfo* dir, const std::string& name, uint64_t s
                             uint8_t flags0 = kMatchBit, uint8_t flags1 = kMatchBit) {
     dir->filesRead = true;
     FileEntry entry;
-    entry.owner = dir;
+    entry.SetOwner(dir);
     entry.size = size;
     entry.flags[0] = flags0;
     entry.flags[1] = flags1;

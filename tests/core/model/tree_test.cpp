@@ -124,7 +124,7 @@ TEST(FileRecords, DisplayFormsAndNames) {
     };
     for (const auto& c : cases) {
         FileEntry e;
-        e.owner = d.root();
+        e.SetOwner(d.root());
         SetEntryName(d.root(), e, c.name);
         EXPECT_STREQ(e.DisplayName().data(), c.display) << c.name;
         EXPECT_EQ(e.HasLongName(), c.isLong) << c.name;

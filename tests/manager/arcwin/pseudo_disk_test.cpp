@@ -54,9 +54,9 @@ TEST_F(PseudoDiskTest, DirectoriesComeFromMemberPaths) {
     EXPECT_EQ(disk->driveLetter, '$');
     EXPECT_EQ(disk->fileCount, 6u);
     EXPECT_EQ(disk->fileBytes, 16u);
-    EXPECT_EQ(disk->root->fileCount, 1u);
+    EXPECT_EQ(disk->root->FileCount(), 1u);
     const SubdirInfo* a = disk->root->firstChild;
-    ASSERT_EQ(a->fileCount, 1u);
+    ASSERT_EQ(a->FileCount(), 1u);
     EXPECT_EQ(EntryName(a->files[0]), "first.txt");
     EXPECT_EQ(a->files[0].readIndex, 5u);  // the member it stands for
     EXPECT_TRUE(a->files[0].Matches(0));
@@ -77,7 +77,7 @@ TEST_F(PseudoDiskTest, RecordsKeepNamesAttributesAndDates) {
     disk = BuildPseudoDisk(members, 1, facts);
     EXPECT_FALSE(facts.hasPaths);
     EXPECT_TRUE(facts.needsPassword);
-    const std::vector<FileEntry>& files = disk->root->files;
+    const DirectoryRecords& files = disk->root->files;
     ASSERT_EQ(files.size(), 3u);
     for (const FileEntry& e : files) {
         const std::string name = EntryName(e);

@@ -39,8 +39,8 @@ class PruneTest : public DirCmdTest {
         SubdirInfo* p = Node("C:\\P");
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->firstChild, nullptr);
-        EXPECT_EQ(p->fileCount, 0u);
-        EXPECT_EQ(p->fileBytes, 0u);
+        EXPECT_EQ(p->FileCount(), 0u);
+        EXPECT_EQ(p->FileBytes(), 0u);
         EXPECT_TRUE(fs::is_empty(drives.Host('C', "P")));
         EXPECT_TRUE(drives.Exists('C', "keep/k.txt"));
         ExpectTreeRules(disk);

@@ -203,7 +203,7 @@ TEST_F(DirectoryLoopTest, UnsplitKeepsEachPanesFilespecWithIt) {
                              EXPECT_EQ(t.Text(2, 65, int(label.size()) + 1), label + " ")
                                  << t.Dump();
                              EXPECT_EQ(gTree.pdiCurrent->match[0].count, c.matching);
-                             EXPECT_EQ(gTree.pdiCurrent->root->match[0].count, c.matching);
+                             EXPECT_EQ(gTree.pdiCurrent->root->Match(0).count, c.matching);
                              uint32_t listed = 0;
                              for (const FileEntry& e : gTree.pdiCurrent->root->files)
                                  listed += e.Matches(0);

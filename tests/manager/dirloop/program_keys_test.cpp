@@ -21,7 +21,7 @@ class ProgramKeysTest : public VpkSessionTest {
         keys.insert(keys.end(), after.begin(), after.end());
         return keys;
     }
-    static uint32_t FilesHere() { return gTree.psiCurrent ? gTree.psiCurrent->fileCount : 0; }
+    static uint32_t FilesHere() { return gTree.psiCurrent ? gTree.psiCurrent->FileCount() : 0; }
 };
 
 TEST_F(ProgramKeysTest, ExecuteAndEditFromTheTreeReReadTheDirectory) {

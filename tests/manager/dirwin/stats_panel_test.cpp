@@ -57,7 +57,7 @@ TEST_F(StatsPanelTest, FullStatisticsValuesOver4GBWithDotSeparator) {
     d->match[0] = {2, 6442450000ULL};
     d->tag[0] = {1, 5000000000ULL};
     d->slackSpace = 123456789;
-    d->root->match[0] = {2, 1234};
+    d->root->Counters().match[0] = {2, 1234};
     DrawMainFrame(false, true);
 
     std::map<std::pair<int, int>, std::string> seen;

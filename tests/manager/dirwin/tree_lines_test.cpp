@@ -177,11 +177,11 @@ TEST_F(TreeLinesTest, FixedBarStartsTheBufferWithThreeEmptyLines) {
 TEST_F(TreeLinesTest, SizeAnnotationModes) {
     DiskInfo* d = MakeDisk();
     SubdirInfo* docs = Add(d->root, "DOCS");
-    docs->fileBytes = 3 * 1024;
+    docs->Counters().fileBytes = 3 * 1024;
     SubdirInfo* unread = Add(docs, "OLD", "");
-    unread->fileBytes = 0;
+    unread->Counters().fileBytes = 0;
     SubdirInfo* sub = Add(docs, "NEW");
-    sub->fileBytes = 2 * 1024 * 1024 + 600;  // rounds up to 2,049 KB
+    sub->Counters().fileBytes = 2 * 1024 * 1024 + 600;  // rounds up to 2,049 KB
     Add(d->root, "EMPTY");
     SortAndThreadTree(d->root);
 

@@ -87,7 +87,7 @@ TEST_F(FileChangeKeysTest, DeleteKeysTakeTheFilesOutOfTheWindowAndTheCounters) {
     EXPECT_EQ(afterTagged, Counts(1, 6, 0, 0));
     EXPECT_FALSE(drives.Exists('C', "bb.txt"));
     // The directory was read again when the window closed.
-    EXPECT_EQ(disk->root->fileCount, 0u);
+    EXPECT_EQ(disk->root->FileCount(), 0u);
     EXPECT_FALSE(disk->root->stale);
     ExpectCountersAgree(disk);
 }

@@ -55,8 +55,8 @@ TEST_F(FileLoopDriveTest, RelogKeepsTagsAndTheCursorsFile) {
             case 2:
                 ASSERT_EQ(CurrentFileCount(), 5u);
                 EXPECT_EQ(Name(Pane().cursor), "e.txt");
-                EXPECT_TRUE(Pane().fileList.entries[2]->owner->files.size() == 5);
-                EXPECT_EQ(disk->root->tag[0].count, 2u);
+                EXPECT_TRUE(Pane().fileList.entries[2]->Owner()->files.size() == 5);
+                EXPECT_EQ(disk->root->Tag(0).count, 2u);
                 EXPECT_EQ(Pane().fileList.tag[0].count, 2u);
                 EXPECT_EQ(t.Text(16, 67, 11), "          2");
                 EXPECT_EQ(t.Text(17, 67, 11), "         10");
@@ -66,7 +66,7 @@ TEST_F(FileLoopDriveTest, RelogKeepsTagsAndTheCursorsFile) {
                 t.PushKeyCode(kKeyCtrlF8);
                 break;
             case 3:
-                EXPECT_EQ(disk->root->tag[0].count, 1u);
+                EXPECT_EQ(disk->root->Tag(0).count, 1u);
                 EXPECT_EQ(disk->tag[0].count, 1u);
                 EXPECT_EQ(t.Text(16, 67, 11), "          1");
                 EXPECT_EQ(Name(Pane().cursor), "e.txt");
@@ -105,7 +105,7 @@ TEST_F(FileLoopDriveTest, DeletedEntriesLeaveTheListWithTheirCounters) {
                 EXPECT_EQ(Pane().cursor, 1);  // up one from the last entry
                 EXPECT_EQ(Name(1), "c.txt");
                 EXPECT_EQ(disk->fileCount, 2u);
-                EXPECT_EQ(disk->root->match[0].count, 2u);
+                EXPECT_EQ(disk->root->Match(0).count, 2u);
                 EXPECT_EQ(disk->tag[0].count, 1u);
                 EXPECT_EQ(Pane().fileList.tag[0].count, 1u);
                 EXPECT_TRUE(disk->root->stale);
@@ -129,7 +129,7 @@ TEST_F(FileLoopDriveTest, DeletedEntriesLeaveTheListWithTheirCounters) {
     EXPECT_TRUE(checked) << vt->Dump();
     // The directory was read again when the window closed: only what is on the disk.
     EXPECT_FALSE(disk->root->stale);
-    EXPECT_EQ(disk->root->fileCount, 2u);
+    EXPECT_EQ(disk->root->FileCount(), 2u);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(FileLoopTest, DirectoryListTagsAndUntagsWithTheCountersInStep) {
                   EXPECT_EQ(Tagged(t), Number("2"));
                   EXPECT_EQ(TaggedBytes(t), Number("200"));
                   EXPECT_EQ(disk->tag[0].count, 2u);
-                  EXPECT_EQ(disk->root->tag[0].count, 2u);
+                  EXPECT_EQ(disk->root->Tag(0).count, 2u);
                   EXPECT_FALSE(disk->root->files[2].IsTagged(0));
                   EXPECT_EQ(disk->tag[1].count, 0u);
               },
@@ -143,8 +143,8 @@ TEST_F(FileLoopTest, BranchShowallAndGlobalLists) {
                                 {[&](VirtualTerminal& t) {
                                      EXPECT_EQ(Tagged(t), Number("3"));
                                      EXPECT_EQ(TaggedBytes(t), Number("1,030"));
-                                     EXPECT_EQ(deep->tag[0].count, 1u);
-                                     EXPECT_EQ(sub->tag[0].count, 2u);
+                                     EXPECT_EQ(deep->Tag(0).count, 1u);
+                                     EXPECT_EQ(sub->Tag(0).count, 2u);
                                  },
                                  {kKeyHome, '\\'}}});
     // "\" hands the tree the highlighted entry's directory.
@@ -238,7 +238,7 @@ TEST_F(FileLoopTest, TaggedOnlyViewAndInvert) {
           {'i', kKeyEsc}},
          {[](VirtualTerminal& t) { EXPECT_EQ(Tagged(t), Number("4")); }, {kKeyEsc}}});
     EXPECT_FALSE(gPanes.pane[0].taggedOnly);
-    EXPECT_EQ(disk->root->tag[0].count, 4u);
+    EXPECT_EQ(disk->root->Tag(0).count, 4u);
 }
 
 TEST_F(FileLoopTest, InvertedFilespecShowsTheOtherEntries) {
@@ -359,7 +359,7 @@ TEST_F(FileLoopTest, SplitPanesKeepTheirOwnFilespecsAndTags) {
     EXPECT_EQ(disk->tag[1].bytes, 300u);
     // The merge gave pane 0 the C files too; pane 0 still has ALPHA.
     EXPECT_EQ(disk->tag[0].count, 3u);
-    EXPECT_EQ(disk->root->tag[0].count, 3u);
+    EXPECT_EQ(disk->root->Tag(0).count, 3u);
     EXPECT_TRUE(disk->root->files[1].IsTagged(0));
 }
 

@@ -44,7 +44,7 @@ TEST_F(FileOpKeysTest, CopyAndMoveKeysKeepTheWindowTheListAndTheTreeInStep) {
         EXPECT_EQ(CurrentFileCount(), 2u);
         EXPECT_EQ(EntryName(*Pane().fileList.entries[Pane().cursor]), "b.txt");
         EXPECT_EQ(vt->Text(2, 2, 1), "b");
-        EXPECT_EQ(disk->root->fileCount, 2u);
+        EXPECT_EQ(disk->root->FileCount(), 2u);
         Keys({kKeyCtrlT, kKeyCtrlC});
         Destination("C:\\SUB", {'e'});  // nEver replace: b and c are new there
     });
@@ -60,10 +60,10 @@ TEST_F(FileOpKeysTest, CopyAndMoveKeysKeepTheWindowTheListAndTheTreeInStep) {
     });
     // The move empties the list: the window closes, and the directories are read again.
     OpenFileWindowFromTree(ViewMode::kDirectory, false, false, 0);
-    EXPECT_EQ(disk->root->fileCount, 0u);
+    EXPECT_EQ(disk->root->FileCount(), 0u);
     SubdirInfo* sub = Node("C:\\SUB");
     ASSERT_NE(sub, nullptr);
-    EXPECT_EQ(sub->fileCount, 3u);
+    EXPECT_EQ(sub->FileCount(), 3u);
     EXPECT_EQ(disk->tag[0].count, 0u);
     for (const char* name : {"a.txt", "b.txt", "c.txt"})
         EXPECT_EQ(drives.ReadFile('C', std::string("SUB/") + name), name);

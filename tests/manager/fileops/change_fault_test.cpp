@@ -85,7 +85,7 @@ class ChangeFaultTest : public FileOpsTest {
 
     static FileStatus StatusOf(const FileEntry& e) {
         FileStatus status;
-        EXPECT_EQ(QueryPathInfo(DirectoryWithSlash(e.owner) + EntryName(e), status), kNoError);
+        EXPECT_EQ(QueryPathInfo(DirectoryWithSlash(e.Owner()) + EntryName(e), status), kNoError);
         return status;
     }
 

@@ -306,7 +306,7 @@ TEST_F(CopyCommandTest, MoveOneLeavesTheListWithTheCountersInStep) {
     EXPECT_FALSE(drives.Exists('C', "A.TXT"));
     EXPECT_EQ(drives.ReadFile('C', "SUB/A.TXT"), "12345");
     EXPECT_EQ(CurrentFileCount(), 1u);
-    EXPECT_EQ(disk->root->fileCount, 1u);
+    EXPECT_EQ(disk->root->FileCount(), 1u);
     EXPECT_EQ(disk->tag[0].count, 0u);
     EXPECT_EQ(Pane().fileList.tag[0].count, 0u);
     EXPECT_TRUE(disk->root->stale);
@@ -343,7 +343,7 @@ TEST_F(CopyCommandTest, MoveAcrossDrivesKeepsTheAttributes) {
     EXPECT_FALSE(drives.Exists('C', "N.TXT"));
     EXPECT_TRUE(Status("D:\\H.TXT").attributes & kAttrHidden);
     EXPECT_TRUE(Pane().fileList.entries.empty());
-    EXPECT_EQ(disk->root->fileCount, 0u);
+    EXPECT_EQ(disk->root->FileCount(), 0u);
     EXPECT_TRUE(other->root->stale && other->dirty);
     ExpectCountersAgree(disk);
     CloseListsAndRefresh();
@@ -366,7 +366,7 @@ TEST_F(CopyCommandTest, ReplacingAFileTaggedInTheOtherPaneUntagsIt) {
     EXPECT_EQ(CopyOne(0), 1);
     EXPECT_EQ(drives.ReadFile('C', "B/X.TXT"), "new");
     EXPECT_FALSE(target->IsTagged(1));
-    EXPECT_EQ(b->tag[1].count, 0u);
+    EXPECT_EQ(b->Tag(1).count, 0u);
     EXPECT_EQ(disk->tag[1].count, 0u);
     gPanes.split = false;
 }
@@ -478,7 +478,7 @@ TEST_F(CopyCommandTest, NamesHoldingABackslashAreCopiedUnderTheirOwnNames) {
     ASSERT_NE(target, nullptr);
     EXPECT_NE(Record(target, "a\u29F5b.txt"), nullptr);
     EXPECT_NE(Record(target, "in\u29F5side.txt"), nullptr);
-    EXPECT_EQ(target->fileCount, 3u);
+    EXPECT_EQ(target->FileCount(), 3u);
     ExpectCountersAgree(disk);
     ExpectCountersAgree(other);
 }

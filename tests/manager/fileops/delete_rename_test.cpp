@@ -73,7 +73,7 @@ TEST_F(DeleteRenameTest, DeleteOneAsksAndGuardsReadOnlySystemAndHidden) {
         EXPECT_FALSE(all);
         EXPECT_EQ(drives.Exists('C', "A.TXT"), k.result != kDeleted) << first;
         // The caller takes the record out; until then the model is untouched.
-        EXPECT_EQ(disk->root->fileCount, 1u);
+        EXPECT_EQ(disk->root->FileCount(), 1u);
         if (k.result == kDeleted) {
             TakeDeletedRecordOut(*Pane().fileList.entries[0]);
             EXPECT_EQ(CurrentFileCount(), 0u);
@@ -146,8 +146,8 @@ TEST_F(DeleteRenameTest, DeleteTaggedWithForceAndNoQuestions) {
     ASSERT_EQ(CurrentFileCount(), 1u);
     EXPECT_EQ(EntryName(*Pane().fileList.entries[0]), "KEEP.TXT");
     EXPECT_EQ(Pane().cursor, 0);
-    EXPECT_EQ(disk->root->fileCount, 1u);
-    EXPECT_EQ(disk->root->fileBytes, 8u);
+    EXPECT_EQ(disk->root->FileCount(), 1u);
+    EXPECT_EQ(disk->root->FileBytes(), 8u);
     EXPECT_EQ(disk->tag[0].count, 0u);
     EXPECT_EQ(Pane().fileList.tag[0].count, 0u);
     EXPECT_FALSE(gErrors.fileMode);
@@ -313,7 +313,7 @@ TEST_F(DeleteRenameTest, RenameTaggedWithATemplate) {
     EXPECT_FALSE(Pending("B.OLD"));
     EXPECT_TRUE(Pending(kept));
     EXPECT_TRUE(Entry(kept).IsTagged(0));
-    EXPECT_EQ(disk->root->fileCount, 4u);
+    EXPECT_EQ(disk->root->FileCount(), 4u);
     ExpectCountersAgree(disk);
 }
 

@@ -143,18 +143,18 @@ class FileOpsTest : public FileWindowTest {
                     if (e.IsTagged(p)) ++dirTag[p].count, dirTag[p].bytes += e.size;
                 }
             }
-            EXPECT_EQ(n->fileCount, live) << n->FullPath();
-            EXPECT_EQ(n->fileBytes, dirBytes) << n->FullPath();
+            EXPECT_EQ(n->FileCount(), live) << n->FullPath();
+            EXPECT_EQ(n->FileBytes(), dirBytes) << n->FullPath();
             for (int p = 0; p < kPaneCount; ++p) {
-                EXPECT_EQ(n->match[p].count, dirMatch[p].count) << n->FullPath();
-                EXPECT_EQ(n->tag[p].count, dirTag[p].count) << n->FullPath();
-                EXPECT_EQ(n->tag[p].bytes, dirTag[p].bytes) << n->FullPath();
-                match[p].count += n->match[p].count;
-                tag[p].count += n->tag[p].count;
-                tag[p].bytes += n->tag[p].bytes;
+                EXPECT_EQ(n->Match(p).count, dirMatch[p].count) << n->FullPath();
+                EXPECT_EQ(n->Tag(p).count, dirTag[p].count) << n->FullPath();
+                EXPECT_EQ(n->Tag(p).bytes, dirTag[p].bytes) << n->FullPath();
+                match[p].count += n->Match(p).count;
+                tag[p].count += n->Tag(p).count;
+                tag[p].bytes += n->Tag(p).bytes;
             }
-            files += n->fileCount;
-            bytes += n->fileBytes;
+            files += n->FileCount();
+            bytes += n->FileBytes();
         }
         EXPECT_EQ(disk->fileCount, files);
         EXPECT_EQ(disk->fileBytes, bytes);

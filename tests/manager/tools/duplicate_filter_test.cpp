@@ -31,7 +31,7 @@ class DuplicateFilterTest : public FileWindowTest {
     static std::vector<std::string> Listed() {
         std::vector<std::string> out;
         for (const FileEntry* e : CurrentFileList().entries)
-            out.push_back(e->owner->FullPath() + "\\" + EntryName(*e) + " " +
+            out.push_back(e->Owner()->FullPath() + "\\" + EntryName(*e) + " " +
                           std::to_string(e->date & 0x1F));
         return out;
     }

@@ -178,7 +178,7 @@ TEST_F(BigNavTest, MovesRepaintTheOldCellAndScrollsRedrawThePage) {
     EXPECT_EQ(vt->AttrAt(19, 40), red);
     // Enter draws the page again (an entry renamed meanwhile shows its new name).
     FileEntry& e = *Pane().fileList.entries[2];
-    SetEntryName(e.owner, e, "NEW.TXT");
+    SetEntryName(e.Owner(), e, "NEW.TXT");
     BigNav(kKeyEnter, r, c);
     EXPECT_EQ(Screen(2, 1, 5), " NEW ");
     EXPECT_EQ(vt->AttrAt(20, 40), kBar);

@@ -62,7 +62,7 @@ TEST_F(FilePageTest, GeometryAndEntriesOfEveryFormat) {
                         ListFiles({d->root, sub}, view, pane);
                         for (int i = 0; i < n; ++i) {
                             // rename so every entry is told apart: F000 .. F<n-1>
-                            SetEntryName(Pane().fileList.entries[i]->owner,
+                            SetEntryName(Pane().fileList.entries[i]->Owner(),
                                          *Pane().fileList.entries[i], Name(i) + ".TXT");
                         }
                         OpenFileWindow(r, c);

@@ -32,8 +32,8 @@ TEST_F(FileSplitTest, SplittingCopiesTheListBitsAndCounters) {
     EXPECT_EQ(second.fileList.entries.size(), 29u);
     EXPECT_TRUE(second.fileWindowOpen);
     for (const FileEntry& e : d->root->files) EXPECT_EQ(e.flags[1], e.flags[0]);
-    EXPECT_EQ(d->root->tag[1].count, 1u);
-    EXPECT_EQ(d->root->match[1].count, d->root->match[0].count);
+    EXPECT_EQ(d->root->Tag(1).count, 1u);
+    EXPECT_EQ(d->root->Match(1).count, d->root->Match(0).count);
     EXPECT_EQ(d->tag[1].count, 1u);
     EXPECT_EQ(second.fileList.tag[1].count, 1u);
     // Both panes drawn in the 38-column format: two columns each; the cursor only in pane 0.
@@ -80,8 +80,8 @@ TEST_F(FileSplitTest, JoiningFromPaneOneKeepsItsView) {
     EXPECT_EQ(ps.leftColumn, 0);
     EXPECT_EQ(ps.fileList.tag[0].count, 1u);
     for (const FileEntry& e : d->root->files) EXPECT_EQ(e.flags[0], e.flags[1]);
-    EXPECT_EQ(d->root->match[0].count, 20u);
-    EXPECT_EQ(d->root->tag[0].count, 1u);
+    EXPECT_EQ(d->root->Match(0).count, 20u);
+    EXPECT_EQ(d->root->Tag(0).count, 1u);
     EXPECT_FALSE(gPanes.pane[1].fileWindowOpen);
     // The full-width window: entry 15 at row 7, entry 12 tagged, the panel back.
     EXPECT_EQ(Screen(7, 1, 5), " F015");

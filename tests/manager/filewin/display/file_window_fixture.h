@@ -121,7 +121,7 @@ class FileWindowTest : public ::testing::Test {
                               uint16_t time = PackedTime(23, 14)) {
         dir->filesRead = true;
         FileEntry entry;
-        entry.owner = dir;
+        entry.SetOwner(dir);
         entry.size = size;
         entry.attributes = attributes;
         entry.date = date;

@@ -35,8 +35,8 @@ class TaggingTest : public FileWindowTest {
     };
     Counts CountsOf(const SubdirInfo* dir, int pane) const {
         const FileList& list = gPanes.pane[gPanes.current].fileList;
-        return {dir->tag[pane].count, dir->disk->tag[pane].count, list.tag[pane].count,
-                dir->tag[pane].bytes, dir->disk->tag[pane].bytes, list.tag[pane].bytes};
+        return {dir->Tag(pane).count, dir->disk->tag[pane].count, list.tag[pane].count,
+                dir->Tag(pane).bytes, dir->disk->tag[pane].bytes, list.tag[pane].bytes};
     }
     // Counters recomputed from the records' bits, as the counter rules define them.
     static Counter Recount(const SubdirInfo* dir, int pane) {
@@ -53,8 +53,8 @@ class TaggingTest : public FileWindowTest {
             Counter drive;
             for (const SubdirInfo* d : {disk->root, sub, deep, other}) {
                 const Counter c = Recount(d, p);
-                EXPECT_EQ(d->tag[p].count, c.count) << d->FullPath() << " pane " << p;
-                EXPECT_EQ(d->tag[p].bytes, c.bytes) << d->FullPath() << " pane " << p;
+                EXPECT_EQ(d->Tag(p).count, c.count) << d->FullPath() << " pane " << p;
+                EXPECT_EQ(d->Tag(p).bytes, c.bytes) << d->FullPath() << " pane " << p;
                 drive.count += c.count;
                 drive.bytes += c.bytes;
             }
@@ -110,10 +110,10 @@ TEST_F(TaggingTest, BulkFormsTouchOnlyMatchingRecords) {
     // Directory forms.
     TagAll(other);
     InvertTags(deep);
-    EXPECT_EQ(other->tag[0].count, 4u);
-    EXPECT_EQ(deep->tag[0].count, 4u);
+    EXPECT_EQ(other->Tag(0).count, 4u);
+    EXPECT_EQ(deep->Tag(0).count, 4u);
     UntagAll(deep);
-    EXPECT_EQ(deep->tag[0].count, 0u);
+    EXPECT_EQ(deep->Tag(0).count, 0u);
     EXPECT_EQ(disk->tag[0].count, 4u);
     ExpectConsistent();
 }
@@ -121,10 +121,10 @@ TEST_F(TaggingTest, BulkFormsTouchOnlyMatchingRecords) {
 TEST_F(TaggingTest, BranchAndDriveForms) {
     gTree.psiCurrent = sub;
     TagBranch(kTagOpTag);  // SUB and DEEP
-    EXPECT_EQ(sub->tag[0].count, 4u);
-    EXPECT_EQ(deep->tag[0].count, 4u);
-    EXPECT_EQ(other->tag[0].count, 0u);
-    EXPECT_EQ(disk->root->tag[0].count, 0u);
+    EXPECT_EQ(sub->Tag(0).count, 4u);
+    EXPECT_EQ(deep->Tag(0).count, 4u);
+    EXPECT_EQ(other->Tag(0).count, 0u);
+    EXPECT_EQ(disk->root->Tag(0).count, 0u);
     TagEntry(other, 0);
     TagBranch(kTagOpInvert);
     EXPECT_EQ(disk->tag[0].count, 1u);
@@ -135,7 +135,7 @@ TEST_F(TaggingTest, BranchAndDriveForms) {
     deep->expanded = false;
     TagDiskDirs(kTagOpTag);
     EXPECT_EQ(disk->tag[0].count, 12u);
-    EXPECT_EQ(deep->tag[0].count, 0u);
+    EXPECT_EQ(deep->Tag(0).count, 0u);
     TagDiskDirs(kTagOpInvert);
     EXPECT_EQ(disk->tag[0].count, 0u);
     ExpectConsistent();
@@ -196,7 +196,7 @@ TEST_F(TaggingTest, AttributePromptOnTheCommandRows) {
     vt->PushText("+R");
     vt->PushKeyCode(kKeyEsc);
     EXPECT_EQ(TagByAttributes(false, true), 0);
-    EXPECT_EQ(sub->tag[0].count, 3u);
+    EXPECT_EQ(sub->Tag(0).count, 3u);
 }
 
 TEST_F(TaggingTest, MergeTagsIntoTheOtherPaneWhateverItsFilespec) {
@@ -256,9 +256,9 @@ TEST_F(TaggingTest, TreeTagKeys) {
     InstallCommandBar();
     gTree.psiCurrent = sub;
     EXPECT_EQ(TreeTagCommand('t'), kKeyDown);
-    EXPECT_EQ(sub->tag[0].count, 4u);
+    EXPECT_EQ(sub->Tag(0).count, 4u);
     EXPECT_EQ(TreeTagCommand('u'), kKeyDown);
-    EXPECT_EQ(sub->tag[0].count, 0u);
+    EXPECT_EQ(sub->Tag(0).count, 0u);
     EXPECT_EQ(TreeTagCommand(kKeyCtrlF7), kKeyRefresh);
     EXPECT_EQ(disk->tag[0].count, 8u);
     EXPECT_EQ(TreeTagCommand(kKeyCtrlF9), kKeyRefresh);
