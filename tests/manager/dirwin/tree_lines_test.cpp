@@ -75,7 +75,7 @@ TEST_F(TreeLinesTest, LinesShowTheLastBuildUntilTheNextOne) {
     SubdirInfo* docs = gPanes.pane[0].treeLines[2].dir;
     docs->filesRead = true;
     gTreeWindow.treeSizeMode = 1;
-    docs->fileBytes = 4096;
+    docs->Counters().fileBytes = 4096;
     DrawTreeLines(0);
     EXPECT_EQ(TreeRowText(2), "+├──DOCS");
     EXPECT_EQ(LineText(2), "+├──DOCS");
