@@ -75,7 +75,10 @@ void DrawFileCount(uint32_t count) {
 int PeekLogKey() {
     gPace.walking = true;
     if (!Due(gPace.lookedAt)) return 0;
-    return PeekKey();
+    const int key = PeekKey();
+    // The walk stops for the interrupt bar: the count it reached is on the screen meanwhile.
+    if (key == kLogKeyEsc && gPace.countWaiting) DrawFileCount(gPace.count);
+    return key;
 }
 
 void DrawLogSpinner(int phase) {

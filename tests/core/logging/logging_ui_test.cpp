@@ -170,14 +170,18 @@ TEST_F(PacedLoggingUiTest, HeldClockGivesOneLookAndTheEndFiguresExact) {
 TEST_F(PacedLoggingUiTest, EscIsSeenAtTheFirstLookAfterTheInterval) {
     gPaced.advanceAtLook = 4;
     int barLook = 0;
+    std::string countAtBar;
     vt->SetOnEmpty([&](VirtualTerminal& t) {
         if (barLook) return;
         barLook = gPaced.looks;
         EXPECT_EQ(t.Text(gScreen.barRow1, 1, 16), "Continue logging");
+        countAtBar = t.Text(10, 67, 11);
         t.PushText("C");
     });
     EXPECT_EQ(LogDisk(true), 1);
     EXPECT_EQ(barLook, 4);
+    // The count the walk had reached when it stopped, not the one drawn last.
+    EXPECT_EQ(countAtBar, "          2");
     EXPECT_EQ(disk->treeLineCount, 8u);
     EXPECT_EQ(gWatch.statisticsBeforeTree.substr(0, 11), "          8");
 }
