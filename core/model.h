@@ -155,25 +155,36 @@ struct FileList {
 
 enum class ViewMode { kDirectory, kArchive, kBranch, kShowall, kGlobal, kAutoview };
 
-// One line of a pane's tree window: its display characters, one per cell (names take the
-// columns a terminal gives them: a wide character two cells, the second holding kWideTail),
-// the zero-width characters joined to some of them (few lines have any: kept apart as pairs
-// of column and character), and the directory shown on it (none marks the end of the tree).
-constexpr int kTreeLineChars = 57;
+// One line of a pane's tree window: the directory shown on it (none before the root's line
+// and past the end of the tree). The line's cells are made from the directory when the line is
+// drawn or asked for (manager/dirwin), so a line costs the buffer one reference.
 struct TreeLine {
-    char32_t text[kTreeLineChars] = {};
-    std::u32string marks;
     SubdirInfo* dir = nullptr;
+};
 
-    // The cell of a column with its marks (the attribute is given when the line is drawn).
-    Cell CellAt(int column) const {
-        Cell cell{text[column], 0x07};
-        int kept = 0;
-        for (size_t i = 0; i + 1 < marks.size() && kept < kCellMarks; i += 2) {
-            if (marks[i] == static_cast<char32_t>(column)) cell.marks[kept++] = marks[i + 1];
-        }
-        return cell;
-    }
+// The cells of a tree line, one per column (names take the columns a terminal gives them: a
+// wide character two cells, the second holding kWideTail; zero-width characters are marks of
+// the cell before). The attribute is given when the line is drawn.
+constexpr int kTreeLineChars = 57;
+struct TreeLineCells {
+    Cell cells[kTreeLineChars];
+    const Cell& CellAt(int column) const { return cells[column]; }
+};
+
+// The lines of a pane lately made into cells, and how the last build laid lines out. Emptied by
+// every build: until the next one a line shows as it was first made, as when every line was
+// made at build time.
+struct TreeLineCache {
+    struct Slot {
+        int64_t line = -1;  // the buffer line these cells show; -1 for none
+        TreeLineCells text;
+    };
+    std::vector<Slot> slots;  // allocated when the first line is asked for
+    int width = kTreeLineChars;
+    int depth = 0;
+    int sizeMode = 0;
+    bool kavroKeys = false;
+    char driveLetter = 0;
 };
 
 struct PaneState {
@@ -195,6 +206,7 @@ struct PaneState {
     bool taggedOnly = false;
     FileList fileList;
     std::vector<TreeLine> treeLines;
+    TreeLineCache treeLineCache;
 };
 
 // Decides whether a record matches a pane's file specification; the filespec module installs

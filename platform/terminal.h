@@ -163,6 +163,8 @@ class TerminalBackend {
     virtual void SetCursorShape(int shape) = 0;  // a CursorShape
     virtual void Beep() = 0;
     virtual LocalDateTime Now() = 0;
+    // Milliseconds on a clock that never goes back (for pacing work, not the time of day).
+    virtual int64_t MonotonicMs() = 0;
 
     // Keyboard.
     virtual void OpenKeyboard() = 0;

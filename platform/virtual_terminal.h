@@ -35,6 +35,7 @@ class VirtualTerminal : public TerminalBackend {
     void SetCursorShape(int shape) override { cursorShape_ = shape; }
     void Beep() override { ++beeps_; }
     LocalDateTime Now() override { return now_; }
+    int64_t MonotonicMs() override { return monotonicMs_ += monotonicStep_; }
     void OpenKeyboard() override { keyboardOpen_ = true; }
     void CloseKeyboard() override { keyboardOpen_ = false; }
     void SetKeyboardMode(KeyboardMode mode) override { mode_ = mode; }
@@ -80,6 +81,10 @@ class VirtualTerminal : public TerminalBackend {
     }
 
     void SetNow(const LocalDateTime& now) { now_ = now; }
+    // The monotonic clock moves on by `ms` each time it is read: 1,000 unless set, so that work
+    // paced by it is due every time, as if each step took a second; 0 holds it still.
+    void SetMonotonicStep(int64_t ms) { monotonicStep_ = ms; }
+    void AdvanceMonotonic(int64_t ms) { monotonicMs_ += ms; }
     // The size of the terminal the grid would be shown in; SetLines follows the line-count
     // rule against it (80 x 60 unless set).
     void SetTerminalSize(int rows, int cols) {
@@ -144,6 +149,8 @@ class VirtualTerminal : public TerminalBackend {
     bool tooSmall_ = false;
     KeyboardMode mode_ = KeyboardMode::kCommand;
     LocalDateTime now_{2024, 3, 7, 14, 5, 9};
+    int64_t monotonicMs_ = 0;
+    int64_t monotonicStep_ = 1000;
     std::deque<ScriptedKey> keys_;
     std::function<void(VirtualTerminal&)> onEmpty_;
 };

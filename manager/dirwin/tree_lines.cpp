@@ -27,35 +27,29 @@ namespace {
 
 constexpr int kPieceWidth = 3;
 constexpr uint64_t kKilobyte = 1024;
+constexpr size_t kSpareTreeLines = 50;
+// Lines kept made into cells per pane: more than the tallest tree window shows, so that drawing
+// and scrolling take a line from the cache and only the lines coming into view are made.
+constexpr size_t kCachedTreeLines = 64;
+static_assert((kCachedTreeLines & (kCachedTreeLines - 1)) == 0, "a power of two");
 
-// A cell of a tree line set, the marks it had replaced by its own.
-void SetLineCell(TreeLine& line, int column, const Cell& cell) {
-    line.text[column] = cell.ch;
-    std::u32string& marks = line.marks;
-    for (size_t i = 0; i + 1 < marks.size();) {
-        if (marks[i] == static_cast<char32_t>(column)) {
-            marks.erase(i, 2);
-        } else {
-            i += 2;
-        }
-    }
-    for (char32_t mark : cell.marks) {
-        if (mark == 0) continue;
-        marks += static_cast<char32_t>(column);
-        marks += mark;
-    }
-}
-
-bool IsWideLeadAt(const TreeLine& line, int column) {
-    return line.text[column] != kWideTail && CharWidth(line.text[column]) == 2;
+bool IsWideLeadAt(const TreeLineCells& line, int column) {
+    return line.cells[column].ch != kWideTail && CharWidth(line.cells[column].ch) == 2;
 }
 
 // Writes one tree line into a buffer of `width` cells, cutting it with the truncation mark
 // (in the last cell; a wide character's half left before it becomes a blank).
 class LineWriter {
   public:
-    LineWriter(TreeLine& line, int width) : line_(line), width_(width) {}
-    void Put(char32_t c) { PutCells(Cell{c, 0x07}, 1, nullptr); }
+    LineWriter(TreeLineCells& line, int width) : line_(line), width_(width) {}
+    // The line starts blank, so a character of one cell only needs its code point.
+    void Put(char32_t c) {
+        if (length_ < width_) {
+            line_.cells[length_++].ch = c;
+        } else {
+            PutCells(Cell{c, 0x07}, 1, nullptr);
+        }
+    }
     void PutCp437(uint8_t c) { Put(Cp437ToUnicode(c)); }
     void PutPiece(uint8_t first, uint8_t rest) {
         PutCp437(first);
@@ -64,6 +58,14 @@ class LineWriter {
     }
     void PutUtf8(std::string_view text) {
         for (size_t pos = 0; pos < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[pos]);
+            // Most names are printable ASCII: a character that nothing joins takes one cell.
+            if (c >= 0x20 && c < 0x7F &&
+                (pos + 1 == text.size() || static_cast<unsigned char>(text[pos + 1]) < 0x80)) {
+                Put(c);
+                ++pos;
+                continue;
+            }
             const TextChar tc = NextTextChar(text, pos);
             size_t p = pos;
             const char32_t cp = DecodeUtf8(text, p);
@@ -83,36 +85,27 @@ class LineWriter {
   private:
     void PutCells(const Cell& first, int count, const Cell* second) {
         if (length_ + count <= width_) {
-            SetLineCell(line_, length_, first);
-            if (second) SetLineCell(line_, length_ + 1, *second);
+            line_.cells[length_] = first;
+            if (second) line_.cells[length_ + 1] = *second;
         } else if (!cut_) {
             cut_ = true;
-            SetLineCell(line_, width_ - 1, Cell{Cp437ToUnicode(kMarkTruncated), 0x07});
-            if (width_ >= 2 && IsWideLeadAt(line_, width_ - 2))
-                SetLineCell(line_, width_ - 2, Cell{});
+            line_.cells[width_ - 1] = Cell{Cp437ToUnicode(kMarkTruncated), 0x07};
+            if (width_ >= 2 && IsWideLeadAt(line_, width_ - 2)) line_.cells[width_ - 2] = Cell{};
         }
         length_ += count;
     }
 
-    TreeLine& line_;
+    TreeLineCells& line_;
     int width_;
     int length_ = 0;
     bool cut_ = false;
 };
 
-constexpr size_t kSpareTreeLines = 50;
-
-void ClearLine(TreeLine& line) {
-    std::fill(std::begin(line.text), std::end(line.text), U' ');
-    line.marks.clear();
-    line.dir = nullptr;
+void ClearLine(TreeLineCells& line) {
+    std::fill(std::begin(line.cells), std::end(line.cells), Cell{});
 }
 
-void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root, int width,
-                     int depth, int mode);
-
-uint8_t MarkerOf(const SubdirInfo* dir) {
-    const bool kavro = gProcess.kavroKeys;
+uint8_t MarkerOf(const SubdirInfo* dir, bool kavro) {
     const uint8_t notRead = kavro ? kMarkCollapsed : kMarkNotRead;
     const uint8_t collapsed = kavro ? kMarkNotRead : kMarkCollapsed;
     if (dir->filesRead) return dir->expanded ? ' ' : collapsed;
@@ -148,14 +141,14 @@ std::string SizeAnnotation(const SubdirInfo* dir, int mode) {
     return allRead ? "[" + number + "]" : "{" + number + "}";
 }
 
-void PlaceAnnotation(TreeLine& line, int width, const std::string& annotation) {
+void PlaceAnnotation(TreeLineCells& line, int width, const std::string& annotation) {
     const int length = std::min<int>(annotation.size(), width);
     if (length == 0) return;
     const int first = width - length;
     // A wide character cut by the annotation leaves a blank.
-    if (line.text[first] == kWideTail && first > 0) SetLineCell(line, first - 1, Cell{});
+    if (line.cells[first].ch == kWideTail && first > 0) line.cells[first - 1] = Cell{};
     for (int i = 0; i < length; ++i)
-        SetLineCell(line, first + i, Cell{static_cast<unsigned char>(annotation[i]), 0x07});
+        line.cells[first + i] = Cell{static_cast<unsigned char>(annotation[i]), 0x07};
 }
 
 // Text position of a node's name in its line.
@@ -163,6 +156,56 @@ int NameStart(const SubdirInfo* dir, int depth) {
     if (dir->level == 0) return 1;
     return 1 + kPieceWidth * static_cast<int>(std::min<uint32_t>(dir->level, depth));
 }
+
+// The cells of a directory's line as a build laid lines out: the marker; for a directory
+// below the first level a piece per ancestor above its parent down to the drawable depth (a
+// vertical line where that ancestor has a following sibling; an ancestor is the most recent
+// listed directory at its depth); "..." past the drawable depth, else the tee or corner
+// piece; the name, cut with the truncation mark; the size annotation at the end.
+void MakeLine(const TreeLineCache& layout, const SubdirInfo* dir, TreeLineCells& line) {
+    ClearLine(line);
+    if (!dir) return;
+    const int width = std::clamp(layout.width, 1, kTreeLineChars);
+    LineWriter out(line, width);
+    out.PutCp437(MarkerOf(dir, layout.kavroKeys));
+    if (dir->IsRoot()) {
+        if (layout.driveLetter == '$') {
+            out.Put(U'\\');
+        } else {
+            out.Put(static_cast<unsigned char>(layout.driveLetter));
+            out.Put(U':');
+            out.Put(U'\\');
+        }
+    } else {
+        const int level = static_cast<int>(dir->level);
+        const int pieces = std::min(level - 1, layout.depth - 1);
+        const SubdirInfo* ancestor[kTreeDepth + 1] = {};
+        if (pieces > 0 && pieces <= kTreeDepth) {
+            const SubdirInfo* a = dir->parent;
+            while (a && a->level > static_cast<uint32_t>(pieces)) a = a->parent;
+            for (; a && a->level >= 1; a = a->parent) ancestor[a->level] = a;
+        }
+        for (int i = 1; i <= pieces; ++i) {
+            const SubdirInfo* a = i <= kTreeDepth ? ancestor[i] : nullptr;
+            if (a && HasFollowingSibling(a)) {
+                out.PutPiece(kBoxVertical, ' ');
+            } else {
+                out.PutPiece(' ', ' ');
+            }
+        }
+        if (level > layout.depth) {
+            out.Put(U'.');
+            out.Put(U'.');
+            out.Put(U'.');
+        } else {
+            out.PutPiece(HasFollowingSibling(dir) ? kBoxTeeRight : kBoxBottomLeft, kBoxHorizontal);
+        }
+        out.PutUtf8(dir->name());
+    }
+    PlaceAnnotation(line, width, SizeAnnotation(dir, layout.sizeMode));
+}
+
+void ListChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root);
 
 }  // namespace
 
@@ -187,95 +230,66 @@ void BuildTreeLines() {
 }
 
 void BuildPaneTreeLines(int pane, DiskInfo* disk) {
-    std::vector<TreeLine>& lines = gPanes.pane[pane].treeLines;
+    PaneState& ps = gPanes.pane[pane];
+    std::vector<TreeLine>& lines = ps.treeLines;
+    TreeLineCache& cache = ps.treeLineCache;
+    for (TreeLineCache::Slot& slot : cache.slots) slot.line = -1;
     if (!disk || !disk->root) {
         lines.clear();
         return;
     }
+    cache.width = TreeTextWidth();
+    cache.depth = TreeDrawableDepth();
+    cache.sizeMode = gTreeWindow.treeSizeMode;
+    cache.kavroKeys = gProcess.kavroKeys;
+    cache.driveLetter = disk->driveLetter;
+
     size_t nodeCount = 0;
     for (const SubdirInfo* n = disk->root; n; n = NextInTreeOrder(n)) ++nodeCount;
-    // Each line is cleared once, just before it is written or as part of the empty rest.
-    lines.resize(nodeCount + kSpareTreeLines);
-    for (size_t i = 0; i < gTree.highlightBarRow && i < lines.size(); ++i) ClearLine(lines[i]);
-
-    const int depth = TreeDrawableDepth();
-    const int width = TreeTextWidth();
-    const int mode = gTreeWindow.treeSizeMode;
+    lines.assign(nodeCount + kSpareTreeLines, TreeLine{});
     if (!gPanes.split && !gTreeWindow.archiveWindowOpen) {
         WriteText(0, 1, std::string(1, disk->driveLetter), gColours.framesColour);
     }
-
     size_t at = gTree.highlightBarRow;
+    if (at >= lines.size()) lines.resize(at + kSpareTreeLines);
     SubdirInfo* root = disk->root;
-    {
-        TreeLine& line = lines[at++];
-        ClearLine(line);
-        LineWriter out(line, width);
-        out.PutCp437(MarkerOf(root));
-        if (disk->driveLetter == '$') {
-            out.Put(U'\\');
-        } else {
-            out.Put(static_cast<unsigned char>(disk->driveLetter));
-            out.Put(U':');
-            out.Put(U'\\');
-        }
-        PlaceAnnotation(line, width, SizeAnnotation(root, mode));
-        line.dir = root;
-    }
-
+    lines[at++].dir = root;
     disk->treeLineCount = 0;
-    if (root->expanded) BuildChildLines(lines, at, root, width, depth, mode);
-    for (size_t i = at; i < lines.size(); ++i) ClearLine(lines[i]);
+    if (root->expanded) ListChildLines(lines, at, root);
 }
 
 namespace {
 
-void BuildChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root, int width,
-                     int depth, int mode) {
+void ListChildLines(std::vector<TreeLine>& lines, size_t& at, SubdirInfo* root) {
     DiskInfo* disk = root->disk;
-    // The most recent listed node at each depth up to the drawable one.
-    std::vector<const SubdirInfo*> lastAt(depth + 1, nullptr);
-    const char32_t dots = U'.';
+    uint32_t count = 0;
     for (SubdirInfo* n = root->firstChild; n; n = NextInTreeOrder(n)) {
         if (n->level != 1 && !n->shown) continue;
         if (at >= lines.size()) lines.resize(at + kSpareTreeLines);
-        TreeLine& line = lines[at++];
-        ClearLine(line);
-        LineWriter out(line, width);
-        const int level = static_cast<int>(n->level);
-        out.PutCp437(MarkerOf(n));
-        const int pieces = std::min(level - 1, depth - 1);
-        for (int i = 1; i <= pieces; ++i) {
-            if (lastAt[i] && HasFollowingSibling(lastAt[i])) {
-                out.PutPiece(kBoxVertical, ' ');
-            } else {
-                out.PutPiece(' ', ' ');
-            }
-        }
-        if (level > depth) {
-            out.Put(dots);
-            out.Put(dots);
-            out.Put(dots);
-        } else {
-            out.PutPiece(HasFollowingSibling(n) ? kBoxTeeRight : kBoxBottomLeft, kBoxHorizontal);
-            lastAt[level] = n;
-        }
-        out.PutUtf8(n->name());
-        PlaceAnnotation(line, width, SizeAnnotation(n, mode));
-        line.dir = n;
-        ++disk->treeLineCount;
+        lines[at++].dir = n;
+        ++count;
     }
+    disk->treeLineCount = count;
 }
 
 }  // namespace
 
-std::string TreeLineText(const TreeLine& line) {
-    std::string out;
-    for (int c = 0; c < kTreeLineChars; ++c) {
-        const Cell cell = line.CellAt(c);
-        out += CellsText(&cell, 1);
+const TreeLineCells& PaneTreeLine(int pane, int64_t index) {
+    PaneState& ps = gPanes.pane[pane];
+    TreeLineCache& cache = ps.treeLineCache;
+    if (cache.slots.empty()) cache.slots.resize(kCachedTreeLines);
+    TreeLineCache::Slot& slot = cache.slots[static_cast<uint64_t>(index) & (kCachedTreeLines - 1)];
+    if (slot.line != index) {
+        const bool inside = index >= 0 && static_cast<uint64_t>(index) < ps.treeLines.size();
+        MakeLine(cache, inside ? ps.treeLines[index].dir : nullptr, slot.text);
+        slot.line = index;
     }
-    return out;
+    return slot.text;
+}
+
+std::string TreeLineText(int pane, int64_t index) {
+    const TreeLineCells& line = PaneTreeLine(pane, index);
+    return CellsText(line.cells, kTreeLineChars);
 }
 
 uint8_t DirectoryColour(const SubdirInfo* dir) {
@@ -300,16 +314,17 @@ void DrawPaneTreeLines(int pane, int top) {
     Cell cells[kTreeLineChars];
     ScreenOutputLock lock;
     for (int r = 0; r <= gTreeWindow.layout.lastHighlightRow; ++r) {
-        const size_t index = static_cast<size_t>(top + r);
-        const TreeLine* line = (top + r >= 0 && index < lines.size()) ? &lines[index] : nullptr;
-        const SubdirInfo* dir = line ? line->dir : nullptr;
+        const int64_t index = static_cast<int64_t>(top) + r;
+        const bool inside = index >= 0 && static_cast<uint64_t>(index) < lines.size();
+        const SubdirInfo* dir = inside ? lines[index].dir : nullptr;
         const int nameStart =
             dir ? NameStart(dir, depth) -
                       (dir->level > static_cast<uint32_t>(depth) ? kPieceWidth : 0)
                 : width;
         const uint8_t nameColour = DirectoryColour(dir);
+        const TreeLineCells* line = dir ? &PaneTreeLine(pane, index) : nullptr;
         for (int c = 0; c < width; ++c) {
-            cells[c] = line ? line->CellAt(c) : Cell{};
+            cells[c] = line ? line->cells[c] : Cell{};
             cells[c].attr = c < nameStart ? normal : nameColour;
         }
         WriteCellRun(kFirstTreeRow + r, column, cells, width);

@@ -62,7 +62,7 @@ std::string TreeLookupLog(const TreeLookupFault& fault) {
             log += "\n";
             break;
         }
-        log += TreeLineText(lines[i]) + "\n";
+        log += TreeLineText(pane, static_cast<int64_t>(i)) + "\n";
     }
     return log;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The tree window: the current drive's directories one per line, built once into the pane's
-// line buffer after every change of the tree and copied to the screen when it scrolls; the
+// The tree window: the current drive's directories one per line, listed once in the pane's
+// line buffer after every change of the tree, each line made into cells when it is drawn; the
 // highlight bar on the current directory; the navigation keys; the frame of the main screen
 // and the split screen with two independent trees.
 //
@@ -89,9 +89,12 @@ void DrawColumnLines(int format, bool largeWindow);
 // Rebuilds the current pane's line buffer from pdiCurrent.
 void BuildTreeLines();
 void BuildPaneTreeLines(int pane, DiskInfo* disk);
-// The line text of a node as the buffer holds it (the tests and the fault log use it).
-// The text of a tree line's cells (UTF-8).
-std::string TreeLineText(const TreeLine& line);
+// The cells of a line of a pane's buffer (blank where no directory is), made from its
+// directory as the last build laid the lines out and kept until the next build. The reference
+// holds until the pane's next line is asked for.
+const TreeLineCells& PaneTreeLine(int pane, int64_t index);
+// The text of that line's cells (UTF-8; the tests, the tree print and the fault log use it).
+std::string TreeLineText(int pane, int64_t index);
 void DrawTreeLines(int top);
 void DrawPaneTreeLines(int pane, int top);
 // The cell of a line where a node's name part starts (with the "..." of a node deeper than the

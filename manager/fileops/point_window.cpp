@@ -92,14 +92,15 @@ void DrawLines(const PointRun& run) {
     std::vector<Cell> cells(box.innerWidth());
     for (int r = 0; r < box.innerRows(); ++r) {
         const size_t index = static_cast<size_t>(run.pos.top + r);
-        const TreeLine* line = index < lines.size() ? &lines[index] : nullptr;
+        const SubdirInfo* dir = index < lines.size() ? lines[index].dir : nullptr;
+        const TreeLineCells* line = dir ? &PaneTreeLine(gPanes.current, index) : nullptr;
         for (int c = 0; c < box.innerWidth(); ++c) {
             cells[c] = line && c < kTreeLineChars ? line->CellAt(c) : Cell{};
             cells[c].attr = gColours.hotColour;
         }
         // A wide character cut in half by the box's edge leaves a blank.
         if (IsWideLead(cells.back())) cells.back() = Cell{U' ', gColours.hotColour, {}};
-        if (line && line->dir && line->dir == current) {
+        if (dir && dir == current) {
             const int start = TreeNameStart(current);
             const int end = std::min(box.innerWidth(), start + TreeNameCells(current));
             for (int c = start; c < end; ++c) cells[c].attr = gColours.framesColour;

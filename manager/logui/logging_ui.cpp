@@ -3,11 +3,13 @@
 
 #include "manager/logui/logging_ui.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/logging.h"
 #include "core/tree.h"
 #include "platform/process.h"
+#include "platform/terminal.h"
 #include "screen/box_chars.h"
 #include "screen/command_bar.h"
 #include "screen/error_report.h"
@@ -38,16 +40,63 @@ std::string GroupedNumber(uint32_t value) {
     return std::string(out.size() < 11 ? 11 - out.size() : 0, ' ') + out;
 }
 
+constexpr int64_t kNever = INT64_MIN;
+
+// What a walk last drew, and when.
+struct LogScreenPace {
+    bool walking = false;  // from the walk's first look at the keyboard to the spinner cleared
+    int64_t lookedAt = kNever;
+    int64_t spinnerAt = kNever;
+    int64_t countAt = kNever;
+    int spinnerPhase = -1;  // -1: none drawn in this walk
+    bool countWaiting = false;
+    uint32_t count = 0;
+};
+LogScreenPace gPace;
+
+// Whether the work last done at `last` is due again; when it is, `last` becomes now. A clock
+// that went back (a new terminal) makes it due.
+bool Due(int64_t& last) {
+    TerminalBackend* terminal = ActiveTerminal();
+    if (!terminal) return true;
+    const int64_t now = terminal->MonotonicMs();
+    if (last != kNever && now >= last && now - last < kLogScreenIntervalMs) return false;
+    last = now;
+    return true;
+}
+
+void DrawFileCount(uint32_t count) {
+    gPace.countWaiting = false;
+    WriteText(kFileCountRow, kStatisticsColumn, GroupedNumber(count), gColours.normalColour);
+}
+
 }  // namespace
+
+int PeekLogKey() {
+    gPace.walking = true;
+    if (!Due(gPace.lookedAt)) return 0;
+    const int key = PeekKey();
+    // The walk stops for the interrupt bar: the count it reached is on the screen meanwhile.
+    if (key == kLogKeyEsc && gPace.countWaiting) DrawFileCount(gPace.count);
+    return key;
+}
 
 void DrawLogSpinner(int phase) {
     static constexpr char kPhases[4] = {'|', '\\', static_cast<char>(kBoxHorizontal), '/'};
-    WriteText(SpinnerRow(), kSpinnerColumn, std::string(1, kPhases[phase & 3]),
+    if (!Due(gPace.spinnerAt)) return;
+    gPace.spinnerPhase = gPace.spinnerPhase < 0 ? (phase & 3) : ((gPace.spinnerPhase + 1) & 3);
+    WriteText(SpinnerRow(), kSpinnerColumn, std::string(1, kPhases[gPace.spinnerPhase]),
               gColours.normalColour);
 }
 
 void ClearLogSpinner() {
+    if (gPace.countWaiting) DrawFileCount(gPace.count);
+    ResetLogScreen();
     WriteText(SpinnerRow(), kSpinnerColumn, " ", gColours.normalColour);
+}
+
+void ResetLogScreen() {
+    gPace = LogScreenPace();
 }
 
 int ReadLogKey() {
@@ -64,7 +113,12 @@ void ZeroLogStatistics() {
 }
 
 void ShowLogFileCount(uint32_t count) {
-    WriteText(kFileCountRow, kStatisticsColumn, GroupedNumber(count), gColours.normalColour);
+    gPace.count = count;
+    if (gPace.walking && !Due(gPace.countAt)) {
+        gPace.countWaiting = true;
+        return;
+    }
+    DrawFileCount(count);
 }
 
 void ClearLogStatisticsBottom() {

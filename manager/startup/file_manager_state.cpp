@@ -18,6 +18,7 @@
 #include "manager/fileloop/file_loop.h"
 #include "manager/fileops/fileops_state.h"
 #include "manager/filewin/file_window.h"
+#include "manager/logui/logging_ui.h"
 #include "manager/process/clock_thread.h"
 #include "manager/process/fatal_stop.h"
 #include "manager/process/process_globals.h"
@@ -50,6 +51,7 @@ void ResetFileManagerState() {
     ResetSort();
     ResetFileLists();
     ResetLogging();
+    ResetLogScreen();
     SetDeviceErrorHook(nullptr);
     SetSortDirFilesHook(nullptr);
     ResetProcessGlobals();

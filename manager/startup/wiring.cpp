@@ -53,7 +53,7 @@ void WireFileManager() {
     // The logging engine (core) draws, reads keys and reports errors through the screen.
     gLogUi.advanceSpinner = DrawLogSpinner;
     gLogUi.clearSpinner = ClearLogSpinner;
-    gLogUi.peekKey = PeekKey;
+    gLogUi.peekKey = PeekLogKey;
     gLogUi.takeKey = PollKey;
     gLogUi.showInterruptBar = ShowLogInterruptBar;
     gLogUi.readKey = ReadLogKey;

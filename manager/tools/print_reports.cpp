@@ -142,7 +142,8 @@ void PrintTreeReport(int kind, uint64_t files, uint64_t bytes) {
         if (pageLines == 0) PrintPageHeader(out, page, pageLines, files, bytes);
         bool wrote = true;
         if (kind == kPrintTree) {
-            out.Text(std::string(kIndent) + TreeLineText(lines[i]) + "\n");
+            out.Text(std::string(kIndent) + TreeLineText(gPanes.current, static_cast<int64_t>(i)) +
+                     "\n");
         } else if (kind == kPrintPathNames) {
             wrote = !dir.IsRoot();
             if (wrote) out.Text(std::string(kIndent) + dir.FullPath().substr(2) + "\n");

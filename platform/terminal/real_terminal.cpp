@@ -173,6 +173,7 @@ class RealTerminal : public TerminalBackend {
     void SetCursorShape(int shape) override;
     void Beep() override;
     LocalDateTime Now() override;
+    int64_t MonotonicMs() override;
 
     void OpenKeyboard() override { keyboardOpen_ = true; }
     void CloseKeyboard() override { keyboardOpen_ = false; }
@@ -603,6 +604,11 @@ LocalDateTime RealTerminal::Now() {
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
             local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+int64_t RealTerminal::MonotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 void RealTerminal::Pump(int timeoutMs) {

@@ -62,11 +62,12 @@ class DirCmdTest : public FileOpsTest {
 
     // The text of the current pane's tree lines that show a directory.
     static std::vector<std::string> TreeText(int pane = -1) {
-        const PaneState& ps = gPanes.pane[pane < 0 ? gPanes.current : pane];
+        const int p = pane < 0 ? gPanes.current : pane;
+        const PaneState& ps = gPanes.pane[p];
         std::vector<std::string> out;
-        for (const TreeLine& line : ps.treeLines) {
-            if (!line.dir) continue;
-            std::string text = TreeLineText(line);
+        for (size_t i = 0; i < ps.treeLines.size(); ++i) {
+            if (!ps.treeLines[i].dir) continue;
+            std::string text = TreeLineText(p, static_cast<int64_t>(i));
             while (!text.empty() && text.back() == ' ') text.pop_back();
             out.push_back(text);
         }

@@ -102,7 +102,8 @@ class DirWindowTest : public ::testing::Test {
 
     // The tree text of buffer line i (UTF-8), trailing blanks cut.
     static std::string LineText(int i, int pane = 0) {
-        std::string out = TreeLineText(gPanes.pane[pane].treeLines.at(i));
+        (void)gPanes.pane[pane].treeLines.at(i);  // the line is in the buffer
+        std::string out = TreeLineText(pane, i);
         return out.erase(out.find_last_not_of(' ') + 1);
     }
     std::string Screen(int row, int col, int count) const { return vt->Text(row, col, count); }

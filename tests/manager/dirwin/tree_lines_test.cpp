@@ -64,6 +64,30 @@ TEST_F(TreeLinesTest, KavroModeSwapsTheTwoMarks) {
     EXPECT_EQ(LineText(5), "?└──SRC");
 }
 
+// The buffer lists the directories; a line is made into cells when it is drawn or asked for,
+// and shows as it was made until the next build, as when every line was made by the build.
+TEST_F(TreeLinesTest, LinesShowTheLastBuildUntilTheNextOne) {
+    DiskInfo* d = SmallTree(MakeDisk());
+    BuildTreeLines();
+    EXPECT_EQ(sizeof(TreeLine), sizeof(SubdirInfo*));
+    DrawTreeLines(0);
+    EXPECT_EQ(TreeRowText(2), "+├──DOCS");
+    SubdirInfo* docs = gPanes.pane[0].treeLines[2].dir;
+    docs->filesRead = true;
+    gTreeWindow.treeSizeMode = 1;
+    docs->Counters().fileBytes = 4096;
+    DrawTreeLines(0);
+    EXPECT_EQ(TreeRowText(2), "+├──DOCS");
+    EXPECT_EQ(LineText(2), "+├──DOCS");
+    BuildTreeLines();
+    DrawTreeLines(0);
+    EXPECT_EQ(TreeRowText(2), " ├──DOCS" + std::string(kTreeTextWidth - 8 - 3, ' ') + "(4)");
+    // A line past the tree, or before the buffer, is blank.
+    EXPECT_EQ(TreeLineText(0, 200), std::string(kTreeLineChars, ' '));
+    EXPECT_EQ(TreeLineText(0, -1), std::string(kTreeLineChars, ' '));
+    EXPECT_EQ(d->treeLineCount, 5u);
+}
+
 TEST_F(TreeLinesTest, CollapsedRootShowsOnlyItsLine) {
     DiskInfo* d = SmallTree(MakeDisk());
     d->root->expanded = false;
@@ -119,12 +143,12 @@ TEST_F(TreeLinesTest, WideNamesAtTheEdgeOfTheLine) {
     SortAndThreadTree(d->root);
     BuildTreeLines();
     EXPECT_EQ(LineText(1), " ├──a" + cjk26);
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[56], kWideTail);
+    EXPECT_EQ(PaneTreeLine(0, 1).CellAt(56).ch, kWideTail);
     EXPECT_EQ(LineText(2), " ├──b" + cjk25 + " ►");
     EXPECT_EQ(LineText(3), " ├──cx" + cjk25 + "►");
     EXPECT_EQ(LineText(4), " ├──dd" + cjk25 + "►");
     EXPECT_EQ(LineText(5), " └──e\u0301\U0001F600!");
-    EXPECT_EQ(gPanes.pane[0].treeLines[5].CellAt(4).marks[0], U'\u0301');
+    EXPECT_EQ(PaneTreeLine(0, 5).CellAt(4).marks[0], U'\u0301');
 
     // On the screen the cells stay in place; the bar covers the name's columns.
     DrawTreeLines(0);
@@ -169,7 +193,7 @@ TEST_F(TreeLinesTest, SizeAnnotationModes) {
     EXPECT_EQ(LineText(3), "+│  └──OLD");  // nothing read, nothing shown
     EXPECT_EQ(LineText(4), " └──EMPTY");   // no bytes
     // The annotation ends in the last column of the tree area.
-    EXPECT_EQ(gPanes.pane[0].treeLines[1].text[kTreeTextWidth - 1], U')');
+    EXPECT_EQ(PaneTreeLine(0, 1).CellAt(kTreeTextWidth - 1).ch, U')');
 
     gTreeWindow.treeSizeMode = 2;
     BuildTreeLines();
