@@ -136,14 +136,16 @@ class DirectoryNumbers {
   public:
     DirectoryNumbers() { Resize(1024); }
 
-    uint32_t Note(const SubdirInfo* dir) {
+    // A record's directory by its number in the directory table (never 0 for a listed
+    // record): the node is looked at once per directory, not once per record.
+    uint32_t Note(uint32_t dir) {
         if (dir == lastDir_) return lastNumber_;
         lastDir_ = dir;
         Slot& slot = Find(dir);
         if (!slot.dir) {
             slot.dir = dir;
             slot.number = static_cast<uint32_t>(dirs_.size());
-            dirs_.push_back(dir);
+            dirs_.push_back(directory_table::At(dir));
             lastNumber_ = slot.number;
             if (dirs_.size() * 2 > table_.size()) Resize(table_.size() * 2);
             return lastNumber_;
@@ -182,12 +184,12 @@ class DirectoryNumbers {
 
   private:
     struct Slot {
-        const SubdirInfo* dir = nullptr;
+        uint32_t dir = 0;  // 0: a free slot
         uint32_t number = 0;
     };
 
-    Slot& Find(const SubdirInfo* dir) {
-        size_t i = (reinterpret_cast<uintptr_t>(dir) >> 4) * 0x9E3779B97F4A7C15ull >> shift_;
+    Slot& Find(uint32_t dir) {
+        size_t i = dir * 0x9E3779B97F4A7C15ull >> shift_;
         while (table_[i].dir && table_[i].dir != dir) i = (i + 1) & (table_.size() - 1);
         return table_[i];
     }
@@ -206,7 +208,7 @@ class DirectoryNumbers {
     std::vector<Slot> table_;
     std::vector<const SubdirInfo*> dirs_;
     int shift_ = 64;
-    const SubdirInfo* lastDir_ = nullptr;
+    uint32_t lastDir_ = 0;
     uint32_t lastNumber_ = 0;
 };
 
@@ -219,8 +221,9 @@ struct SortRecord {
     uint16_t date = 0;
     uint16_t time = 0;
 
-    static SortRecord Of(const FileEntry& e) {
-        return {e.NameText(), e.size, e.readIndex, e.date, e.time};
+    // Without the name for the criterion that orders by directory and reading order alone.
+    static SortRecord Of(const FileEntry& e, bool withName = true) {
+        return {withName ? e.NameText() : nullptr, e.size, e.readIndex, e.date, e.time};
     }
 };
 
@@ -504,12 +507,13 @@ void SortEntryReferences(FileEntry** entries, size_t count, bool force) {
     std::vector<SortRecord> records(count);
     std::vector<uint32_t> dirOf(count);
     DirectoryNumbers dirs;
+    const bool byName = gSort.sortBy != kSortCriterionUnsorted;
     for (size_t i = 0; i < count; ++i) {
         if (i + 2 * kPrefetchDistance < count) __builtin_prefetch(added[i + 2 * kPrefetchDistance]);
-        if (i + kPrefetchDistance < count)
+        if (byName && i + kPrefetchDistance < count)
             __builtin_prefetch(&added[i + kPrefetchDistance]->Owner()->names);
-        records[i] = SortRecord::Of(*added[i]);
-        dirOf[i] = dirs.Note(added[i]->Owner());
+        records[i] = SortRecord::Of(*added[i], byName);
+        dirOf[i] = dirs.Note(added[i]->ownerIndex);
     }
     const std::vector<uint32_t> pathRank = dirs.Ranks(0);
     std::vector<uint32_t> noDriveRank;
