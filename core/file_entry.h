@@ -73,7 +73,3 @@ struct FileEntry {
     bool IsTagged(int pane) const { return flags[pane] & kTagMask; }
     bool Matches(int pane) const { return flags[pane] & kMatchBit; }
 };
-
-// The names held for one directory: its records' names and its subdirectories' own names, one
-// after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
-// move when it grows.

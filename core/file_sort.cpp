@@ -608,8 +608,7 @@ void SortDirFiles(SubdirInfo* dir) {
     }
     SortKeys keys(live);
     for (size_t i = 0; i < live; ++i) keys.Add(SortRecord::Of(files[i]), {});  // one rank
-    CompactArray<FileEntry> sorted;
-    sorted.resize(files.size());
+    std::vector<FileEntry> sorted(files.size());
     keys.Sort(
         Reversed(), [&](size_t i, uint32_t index) { sorted[i] = files[index]; },
         std::function<int(uint32_t, uint32_t)>());

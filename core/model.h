@@ -9,30 +9,49 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/compact_array.h"
 #include "core/directory_records.h"
 #include "core/file_entry.h"
 #include "platform/terminal.h"
 
 struct DiskInfo;
 
+// The names held for one directory: its records' names and its subdirectories' own names, one
+// after another, each ending with a zero. Holders keep handles (offset + 1), so the text may
+// move when it grows. One pointer in the node; the counts live in front of the text.
 class NameStore {
   public:
+    NameStore() = default;
+    NameStore(const NameStore&) = delete;
+    NameStore& operator=(const NameStore&) = delete;
+    ~NameStore() { std::free(block_); }
+
     uint32_t Add(std::string_view name);
-    const char* At(uint32_t handle) const { return text_.data() + handle - 1; }
+    const char* At(uint32_t handle) const { return Text() + handle - 1; }
     // Room for `bytes` of names about to be added (exactly, when there is less).
-    void Reserve(size_t bytes) { text_.reserve(text_.size() + bytes); }
-    void Clear();
-    void Swap(NameStore& other) { text_.swap(other.text_); }
-    size_t BytesHeld() const { return text_.capacity(); }
+    void Reserve(size_t bytes);
+    // Every name gone, the room too.
+    void Clear() {
+        std::free(block_);
+        block_ = nullptr;
+    }
+    void Swap(NameStore& other) { std::swap(block_, other.block_); }
+    size_t BytesHeld() const { return block_ ? block_->capacity : 0; }
 
   private:
-    CompactArray<char> text_;
+    struct Block {
+        uint32_t size;
+        uint32_t capacity;
+    };
+    char* Text() const { return reinterpret_cast<char*>(block_ + 1); }
+    void Reallocate(size_t capacity);
+
+    Block* block_ = nullptr;
 };
 
 struct SubdirInfo final {
@@ -248,5 +267,5 @@ inline size_t CurrentFileCount() {
 void ResetModel();
 
 // A logged file costs its record plus its name, a directory its node: keep them small.
-static_assert(sizeof(SubdirInfo) <= 88, "SubdirInfo grew");
+static_assert(sizeof(SubdirInfo) <= 80, "SubdirInfo grew");
 static_assert(sizeof(FileEntry) == 28, "FileEntry grew");

@@ -48,10 +48,10 @@ void DefaultSortDirFiles(SubdirInfo* dir) {
     for (size_t i = 0; i < count; ++i)
         keys[i] = {EntryNameParts(files[i]), static_cast<uint32_t>(i)};
     std::sort(keys.begin(), keys.end(), KeyOrder);
-    CompactArray<FileEntry> sorted;
+    std::vector<FileEntry> sorted;
     sorted.reserve(files.size());
     for (const SortKey& k : keys) sorted.push_back(files[k.index]);
-    sorted.insert(sorted.end(), live, files.end());
+    sorted.insert(sorted.end(), live, files.end());  // the deleted ones
     std::copy(sorted.begin(), sorted.end(), files.begin());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "core/tree.h"
 #include "core/tree_internal.h"
@@ -10,15 +11,30 @@
 // ---- Names ------------------------------------------------------------------------------
 
 uint32_t NameStore::Add(std::string_view name) {
-    uint32_t handle = static_cast<uint32_t>(text_.size()) + 1;
-    text_.insert(text_.end(), name.begin(), name.end());
-    text_.push_back('\0');
-    return handle;
+    const size_t size = block_ ? block_->size : 0;
+    const size_t need = size + name.size() + 1;
+    if (need > BytesHeld()) Reallocate(std::max(need, 2 * BytesHeld()));  // grows as a vector
+    char* text = Text();
+    std::memcpy(text + size, name.data(), name.size());
+    text[size + name.size()] = '\0';
+    block_->size = static_cast<uint32_t>(need);
+    return static_cast<uint32_t>(size) + 1;
 }
 
-void NameStore::Clear() {
-    text_.clear();
-    text_.shrink_to_fit();
+void NameStore::Reserve(size_t bytes) {
+    const size_t need = (block_ ? block_->size : 0) + bytes;
+    if (need > BytesHeld()) Reallocate(need);
+}
+
+void NameStore::Reallocate(size_t capacity) {
+    // Handles are 31-bit offsets (the top bit marks a long record name).
+    if (capacity >= FileEntry::kLongNameBit) throw std::bad_alloc();
+    const bool fresh = !block_;
+    void* moved = std::realloc(block_, sizeof(Block) + capacity);
+    if (!moved) throw std::bad_alloc();
+    block_ = static_cast<Block*>(moved);
+    if (fresh) block_->size = 0;
+    block_->capacity = static_cast<uint32_t>(capacity);
 }
 
 void CompactNames(SubdirInfo* dir, bool keepFiles, bool keepChildren) {

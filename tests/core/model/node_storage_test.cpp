@@ -1,59 +1,36 @@
-// The node arrays, a directory's records with its counters, and the directory table behind
-// the records' owner references.
+// What a directory node holds: its names, its records with its counters, and its number in
+// the directory table behind the records' owner references.
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "core/compact_array.h"
 #include "core/directory_records.h"
 #include "core/model.h"
 
 namespace {
 
-struct Item {
-    int value = -1;
-    int spare = 7;
-};
-
-std::vector<int> Values(const CompactArray<Item>& a) {
-    std::vector<int> out;
-    for (const Item& i : a) out.push_back(i.value);
-    return out;
-}
-
-TEST(CompactArrayTest, KeepsOrderThroughGrowthInsertAndErase) {
-    CompactArray<Item> a;
-    for (int i = 0; i < 100; ++i) a.push_back(Item{i, 0});
-    EXPECT_EQ(a.size(), 100u);
-    a.erase(a.begin() + 10, a.begin() + 95);
-    EXPECT_EQ(Values(a), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 95, 96, 97, 98, 99}));
-    a.insert(a.begin() + 1, a[14]);  // an element of the array itself, while it grows
-    EXPECT_EQ(a[1].value, 99);
-    a.erase(a.begin());
-    EXPECT_EQ(a.front().value, 99);
-    a.resize(20);
-    EXPECT_EQ(a.back().value, -1);  // new places are default-made
-    EXPECT_EQ(a.back().spare, 7);
-    a.shrink_to_fit();
-    EXPECT_EQ(a.capacity(), 20u);
-    CompactArray<Item> copy = a;
-    a.clear();
-    EXPECT_TRUE(a.empty());
-    EXPECT_EQ(copy.size(), 20u);
-    CompactArray<Item>().swap(copy);
-    EXPECT_EQ(copy.capacity(), 0u);
-}
-
-TEST(CompactArrayTest, ReserveIsExact) {
-    CompactArray<char> a;
-    a.reserve(13);
-    EXPECT_EQ(a.capacity(), 13u);
-    const char text[] = "abc";
-    a.insert(a.end(), text, text + 4);
-    EXPECT_STREQ(a.data(), "abc");
-    EXPECT_EQ(a.capacity(), 13u);
+TEST(NameStoreTest, HandlesStayValidAsTheTextGrows) {
+    NameStore store;
+    std::vector<uint32_t> handles;
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) {
+        names.push_back("name " + std::to_string(i) + std::string(i % 7, 'x'));
+        handles.push_back(store.Add(names.back()));
+    }
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_STREQ(store.At(handles[i]), names[i].c_str());
+    EXPECT_EQ(store.At(store.Add(""))[0], '\0');
+    NameStore other;
+    other.Reserve(10);
+    EXPECT_EQ(other.BytesHeld(), 10u);
+    const uint32_t kept = other.Add("kept");
+    EXPECT_EQ(other.BytesHeld(), 10u);  // it fits the room reserved
+    store.Swap(other);
+    EXPECT_STREQ(store.At(kept), "kept");
+    other.Clear();
+    EXPECT_EQ(other.BytesHeld(), 0u);
 }
 
 TEST(DirectoryRecordsTest, CountersLiveWithTheRecordsAndReadZeroWithout) {
