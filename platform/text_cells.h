@@ -43,6 +43,8 @@ int AppendTextCells(std::vector<Cell>& out, std::string_view utf8, uint8_t attr,
 // The cells of one code point with its marks, as AppendTextCells makes them: one cell, or a
 // wide character's two.
 int CharCells(char32_t cp, const char32_t* marks, int markCount, uint8_t attr, Cell* out);
+// The same for the text character `tc` that NextTextChar found at `pos` of the text.
+int TextCharCells(std::string_view utf8, size_t pos, const TextChar& tc, uint8_t attr, Cell* out);
 // The text the cells show: a wide character's second cell adds nothing, marks follow their
 // character.
 std::string CellsText(const Cell* cells, int count);

@@ -67,16 +67,8 @@ class LineWriter {
                 continue;
             }
             const TextChar tc = NextTextChar(text, pos);
-            size_t p = pos;
-            const char32_t cp = DecodeUtf8(text, p);
-            char32_t marks[kCellMarks];
-            int markCount = 0;
-            while (p < pos + tc.length) {
-                const char32_t mark = DecodeUtf8(text, p);
-                if (markCount < kCellMarks) marks[markCount++] = mark;
-            }
             Cell cells[2];
-            const int count = CharCells(cp, marks, markCount, 0x07, cells);
+            const int count = TextCharCells(text, pos, tc, 0x07, cells);
             PutCells(cells[0], count, count > 1 ? &cells[1] : nullptr);
             pos += tc.length;
         }

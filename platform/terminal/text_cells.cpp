@@ -112,6 +112,18 @@ std::string FitText(std::string_view utf8, int width) {
     return out;
 }
 
+int TextCharCells(std::string_view utf8, size_t pos, const TextChar& tc, uint8_t attr, Cell* out) {
+    size_t p = pos;
+    const char32_t cp = DecodeUtf8(utf8, p);
+    char32_t marks[kCellMarks];
+    int markCount = 0;
+    while (p < pos + tc.length) {
+        const char32_t mark = DecodeUtf8(utf8, p);
+        if (markCount < kCellMarks) marks[markCount++] = mark;
+    }
+    return CharCells(cp, marks, markCount, attr, out);
+}
+
 int CharCells(char32_t cp, const char32_t* marks, int markCount, uint8_t attr, Cell* out) {
     Cell cell{cp, attr};
     int kept = 0;
@@ -139,16 +151,8 @@ int AppendTextCells(std::vector<Cell>& out, std::string_view utf8, uint8_t attr,
             ++used;
             break;
         }
-        size_t p = pos;
-        const char32_t cp = DecodeUtf8(utf8, p);
-        char32_t marks[kCellMarks];
-        int markCount = 0;
-        while (p < pos + tc.length) {
-            const char32_t mark = DecodeUtf8(utf8, p);
-            if (markCount < kCellMarks) marks[markCount++] = mark;
-        }
         Cell cells[2];
-        const int n = CharCells(cp, marks, markCount, attr, cells);
+        const int n = TextCharCells(utf8, pos, tc, attr, cells);
         out.insert(out.end(), cells, cells + n);
         used += n;
         pos += tc.length;
