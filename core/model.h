@@ -75,7 +75,7 @@ struct SubdirInfo final {
     // The directory's own name: a handle into the parent's name store (the root's name is its
     // drive's root path), so that a node keeps no path text of its own.
     uint32_t nameRef = 0;
-    uint16_t level = 0;  // a path of at most 4,096 bytes is never that deep
+    uint32_t level = 0;
     uint16_t nameLength = 0;
     uint16_t nameWidth = 14;
     uint16_t attributes = 0;
