@@ -41,6 +41,7 @@ FileEntry* DirectoryRecords::insert(const FileEntry* pos, const FileEntry& value
 }
 
 FileEntry* DirectoryRecords::erase(const FileEntry* first, const FileEntry* last) {
+    if (first == last) return const_cast<FileEntry*>(first);  // also an empty array's end
     FileEntry* records = Records();
     const size_t at = static_cast<size_t>(first - records);
     const size_t count = static_cast<size_t>(last - first);

@@ -37,6 +37,7 @@ TEST(DirectoryRecordsTest, CountersLiveWithTheRecordsAndReadZeroWithout) {
     DirectoryRecords r;
     EXPECT_EQ(r.counters().fileCount, 0u);
     EXPECT_EQ(r.capacity(), 0u);
+    EXPECT_EQ(r.erase(r.begin(), r.end()), r.end());  // nothing to erase, nothing allocated
     r.WritableCounters().match[1] = {2, 5000000000ULL};
     for (uint32_t i = 0; i < 50; ++i) r.emplace_back().readIndex = i;  // grows several times
     EXPECT_EQ(r.counters().match[1].bytes, 5000000000ULL);
