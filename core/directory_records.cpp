@@ -22,6 +22,7 @@ void DirectoryRecords::shrink_to_fit() {
 }
 
 void DirectoryRecords::resize(size_t count) {
+    if (count == 0) return clear();
     reserve(count);
     if (!block_) Reallocate(0);
     for (size_t i = block_->size; i < count; ++i) new (Records() + i) FileEntry();
