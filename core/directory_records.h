@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "core/file_entry.h"
@@ -42,22 +41,16 @@ class DirectoryRecords {
     const FileEntry* end() const { return data() + size(); }
     FileEntry& operator[](size_t i) { return Records()[i]; }
     const FileEntry& operator[](size_t i) const { return Records()[i]; }
-    FileEntry& front() { return Records()[0]; }
     FileEntry& back() { return Records()[block_->size - 1]; }
-    const FileEntry& front() const { return Records()[0]; }
     const FileEntry& back() const { return Records()[block_->size - 1]; }
 
     // Exactly `count` places when there are fewer.
     void reserve(size_t count) {
         if (count > capacity()) Reallocate(count);
     }
-    // Room for the records held and no more; without records and with zero counters the
-    // allocation goes.
-    void shrink_to_fit();
     void clear() {
         if (block_) block_->size = 0;
     }
-    void resize(size_t count);
     template <typename... Args>
     FileEntry& emplace_back(Args&&... args) {
         Grow(1);
@@ -66,18 +59,12 @@ class DirectoryRecords {
         return *place;
     }
     void push_back(const FileEntry& value) { emplace_back(FileEntry(value)); }
-    FileEntry* insert(const FileEntry* pos, const FileEntry& value);
-    FileEntry* erase(const FileEntry* pos) { return erase(pos, pos + 1); }
-    FileEntry* erase(const FileEntry* first, const FileEntry* last);
 
     // The counters, read (zeros without an allocation) and written (made when first written).
     const DirectoryCounters& counters() const { return block_ ? block_->counters : kNoCounters; }
     DirectoryCounters& WritableCounters() {
         if (!block_) Reallocate(0);
         return block_->counters;
-    }
-    void ClearCounters() {
-        if (block_) block_->counters = DirectoryCounters();
     }
     // Records and counters gone, the allocation freed.
     void Release() {

@@ -30,7 +30,6 @@ class SplitUint64 {
         : low_(static_cast<uint32_t>(value)), high_(static_cast<uint32_t>(value >> 32)) {}
     operator uint64_t() const { return static_cast<uint64_t>(high_) << 32 | low_; }
     SplitUint64& operator+=(uint64_t value) { return *this = uint64_t(*this) + value; }
-    SplitUint64& operator-=(uint64_t value) { return *this = uint64_t(*this) - value; }
 
   private:
     uint32_t low_ = 0;

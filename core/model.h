@@ -90,7 +90,6 @@ struct SubdirInfo final {
     const Counter& Match(int pane) const { return files.counters().match[pane]; }
     const Counter& Tag(int pane) const { return files.counters().tag[pane]; }
     DirectoryCounters& Counters() { return files.WritableCounters(); }
-    void ClearCounters() { files.ClearCounters(); }
 
     std::string_view name() const;
     // "C:\" for a root, never a trailing "\" otherwise; made from the names up to the root.

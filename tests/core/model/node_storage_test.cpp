@@ -37,22 +37,17 @@ TEST(DirectoryRecordsTest, CountersLiveWithTheRecordsAndReadZeroWithout) {
     DirectoryRecords r;
     EXPECT_EQ(r.counters().fileCount, 0u);
     EXPECT_EQ(r.capacity(), 0u);
-    EXPECT_EQ(r.erase(r.begin(), r.end()), r.end());  // nothing to erase, nothing allocated
+    EXPECT_EQ(r.begin(), r.end());  // nothing allocated, nothing to walk
     r.WritableCounters().match[1] = {2, 5000000000ULL};
     for (uint32_t i = 0; i < 50; ++i) r.emplace_back().readIndex = i;  // grows several times
     EXPECT_EQ(r.counters().match[1].bytes, 5000000000ULL);
-    r.erase(r.begin(), r.begin() + 49);
-    EXPECT_EQ(r.front().readIndex, 49u);
-    r.clear();
-    r.shrink_to_fit();  // counters not zero: they stay
+    for (uint32_t i = 0; i < 50; ++i) EXPECT_EQ(r[i].readIndex, i);
+    r.clear();  // the records go, the counters stay
+    EXPECT_EQ(r.size(), 0u);
     EXPECT_EQ(r.counters().match[1].count, 2u);
-    r.ClearCounters();
-    r.shrink_to_fit();  // nothing left: the allocation goes
+    r.Release();
     EXPECT_EQ(r.capacity(), 0u);
     EXPECT_EQ(r.data(), nullptr);
-    r.resize(3);
-    EXPECT_EQ(r.size(), 3u);
-    r.Release();
     EXPECT_EQ(r.counters().match[1].count, 0u);
 }
 
